@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TVXSqlDataAccess: the typed appends of a load, by prepared statements.
+#include "base/Exception.h"
+
+#include "repository/Sqldataaccess.h"
+#include "repository/Sqldataaccess_p.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+using namespace VXSqlAccessDetail;
+
+QSqlQuery &TVXSqlDataAccess::Prepared(int table)
+{
+    std::unique_ptr<QSqlQuery> &insert = m_inserts[table];
+    if (!insert) {
+        const VXSchema::Table &definition = Tables[table];
+        QStringList columns, marks;
+        for (int c = 0; c < definition.ColumnCount; ++c) {
+            columns << Text(definition.Columns[c].Name);
+            marks << QStringLiteral("?");
+        }
+        insert = std::make_unique<QSqlQuery>(MainDatabase());
+        if (!insert->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(Text(definition.Name), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", "))))) {
+            const QString message = EngineMessage(insert->lastError());
+            insert.reset();
+            throw TVXException(message);
+        }
+    }
+    return *insert;
+}
+
+void TVXSqlDataAccess::Insert(int table, const QVariant *values)
+{
+    QSqlQuery &insert = Prepared(table);
+    for (int c = 0; c < Tables[table].ColumnCount; ++c)
+        insert.bindValue(c, values[c]);
+    ExecutePrepared(insert);
+}
+
+void TVXSqlDataAccess::AppendRow(int table, const char *operation,
+                                 std::initializer_list<QVariant> values)
+{
+    const VXSchema::Table &definition = Tables[table];
+    QVariant row[16];
+    int c = 0;
+    for (const QVariant &value : values) {
+        const VXSchema::Column &column = definition.Columns[c];
+        row[c] = value.typeId() == QMetaType::QString
+                         ? QVariant(CutToColumn(column, value.toString()))
+                         : value;
+        ++c;
+    }
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        BeginWrite();
+        Insert(table, row);
+    } catch (const std::exception &e) {
+        Fail(QString::fromLatin1(operation), VXMessage(e));
+    }
+}
+
+void TVXSqlDataAccess::VXLOAD_Append(const QString &loadType, const QString &loadFrom,
+                                     const QString &systemName, const QString &computerType,
+                                     const QString &computerLocation,
+                                     const QString &applicationName)
+{
+    try {
+        if (loadFrom.size() > VXSchema::DirectoryLength)
+            throw TVXException(QStringLiteral("the path is longer than %1 characters")
+                                       .arg(VXSchema::DirectoryLength));
+        AppendRow(
+                LoadTable, "VXLOAD_Append",
+                {loadType, loadFrom, systemName, computerType, computerLocation, applicationName});
+    } catch (const TVXException &e) {
+        throw TVXException(
+                m_className + QStringLiteral(".VXLOAD_Append: ") + loadType + QLatin1Char('.')
+                + loadFrom + QStringLiteral(" : ")
+                + QString(e.Message()).remove(m_className + QStringLiteral(".VXLOAD_Append: ")));
+    }
+}
+
+void TVXSqlDataAccess::SelectFile(const QString &directory, const QString &fileName)
+{
+    SelectBegin(GetTable(QStringLiteral("VXFILE")),
+                QStringLiteral("VXDirectory = ") + QuotedText(directory)
+                        + QStringLiteral(" AND VXFileName = ") + QuotedText(fileName));
+}
+
+void TVXSqlDataAccess::VXFILE_Append(int languageID, int systemID, int computerID,
+                                     int applicationID, const QString &directory,
+                                     const QString &fileName, qint64 fileTime, qint64 fileSize)
+{
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        // Cutting a path would make the next load believe the file vanished.
+        if (directory.size() > VXSchema::DirectoryLength
+            || fileName.size() > VXSchema::FileNameLength)
+            throw TVXException(QStringLiteral("the path is too long to be stored: ") + directory
+                               + QLatin1Char('/') + fileName);
+        BeginWrite();
+        QSqlQuery find(MainDatabase());
+        find.prepare(QStringLiteral("SELECT VXFileID, VXFileTime, VXFileSize FROM VXFILE "
+                                    "WHERE VXDirectory = ? AND VXFileName = ?"));
+        find.addBindValue(directory);
+        find.addBindValue(fileName);
+        ExecutePrepared(find);
+        if (!find.next()) {
+            find.finish();
+            const QVariant row[]
+                    = {m_lastFileID + 1, languageID, systemID, computerID, applicationID, directory,
+                       fileName,         fileTime,   fileSize, qint64(0),  QVariant()};
+            Insert(FileTable, row);
+            ++m_lastFileID;
+        } else {
+            const int fileID = find.value(0).toInt();
+            const qint64 stored = find.value(1).toLongLong();
+            // Repositories from before kept seconds: the same second is the same time, and
+            // the finer time is stored from now on.
+            constexpr qint64 nanoseconds = 1000000000;
+            const bool inSeconds
+                    = stored > 0 && stored < 100 * nanoseconds && fileTime >= 100 * nanoseconds;
+            const bool sameTime
+                    = stored == fileTime || (inSeconds && stored == fileTime / nanoseconds);
+            const bool unchanged = sameTime && find.value(2).toLongLong() == fileSize;
+            find.finish();
+            QSqlQuery update(MainDatabase());
+            if (unchanged && inSeconds) {
+                update.prepare(QStringLiteral("UPDATE VXFILE SET VXSystemID = ?, VXComputerID = ?, "
+                                              "VXApplicationID = ?, VXFileTime = ? WHERE "
+                                              "VXFileID = ?"));
+            } else if (unchanged) {
+                update.prepare(QStringLiteral("UPDATE VXFILE SET VXSystemID = ?, VXComputerID = ?, "
+                                              "VXApplicationID = ? WHERE VXFileID = ?"));
+            } else {
+                update.prepare(
+                        QStringLiteral("UPDATE VXFILE SET VXSystemID = ?, VXComputerID = ?, "
+                                       "VXApplicationID = ?, VXFileTime = ?, VXFileSize = ?, "
+                                       "VXLoadTime = 0 WHERE VXFileID = ?"));
+            }
+            update.addBindValue(systemID);
+            update.addBindValue(computerID);
+            update.addBindValue(applicationID);
+            if (!unchanged || inSeconds)
+                update.addBindValue(fileTime);
+            if (!unchanged)
+                update.addBindValue(fileSize);
+            update.addBindValue(fileID);
+            ExecutePrepared(update);
+        }
+        // The file's row is the current one afterwards, as a dataset's would be.
+        SelectFile(directory, fileName);
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXFILE_Append"), VXMessage(e));
+    }
+}
+
+void TVXSqlDataAccess::VXOBJECT_Append(int fileID, int objectID, int languageID, bool inPackage,
+                                       const QString &objectName, const QString &objectIdentifier,
+                                       const QString &objectInherits, const QString &objectType,
+                                       int icon, const QString &subObjectParentName,
+                                       const QString &inheritsParentName,
+                                       const QString &scopeOrNamespace, int applicationID,
+                                       int computerID, int systemID)
+{
+    AppendRow(ObjectTable, "VXOBJECT_Append",
+              {fileID, objectID, languageID, inPackage ? 1 : 0, objectName, objectIdentifier,
+               objectInherits, objectType, icon, subObjectParentName, inheritsParentName,
+               scopeOrNamespace, applicationID, computerID, systemID});
+}
+
+void TVXSqlDataAccess::VXENTRY_Append(int fileID, int objectID, int entryID, int languageID,
+                                      const QString &entryName, const QString &objectIdentifier,
+                                      const QString &entryResultType, int scope,
+                                      const QString &parameterTypes)
+{
+    AppendRow(EntryTable, "VXENTRY_Append",
+              {fileID, objectID, entryID, languageID, entryName, objectIdentifier, entryResultType,
+               scope, parameterTypes});
+}
+
+void TVXSqlDataAccess::VXROW_Append(int fileID, int objectID, int entryID, int rowID,
+                                    int languageID, const QString &row, bool call)
+{
+    AppendRow(RowTable, "VXROW_Append",
+              {fileID, objectID, entryID, rowID, languageID, row, call ? 1 : 0});
+}
+
+void TVXSqlDataAccess::VXROW_SetCall(int fileID, int objectID, int entryID, int rowID)
+{
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        BeginWrite();
+        QSqlQuery update(MainDatabase());
+        update.prepare(QStringLiteral("UPDATE VXROW SET VXCall = 1 WHERE VXFileID = ? AND "
+                                      "VXObjectID = ? AND VXEntryID = ? AND VXRowID = ?"));
+        update.addBindValue(fileID);
+        update.addBindValue(objectID);
+        update.addBindValue(entryID);
+        update.addBindValue(rowID);
+        ExecutePrepared(update);
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXROW_SetCall"), VXMessage(e));
+    }
+}
+
+void TVXSqlDataAccess::VXWORD_Append(int fileID, int objectID, int entryID, int rowID, int wordID,
+                                     int languageID, int sectionType, int sectionLevel,
+                                     const QString &word, int wordType,
+                                     const QString &objectIdentifier)
+{
+    AppendRow(WordTable, "VXWORD_Append",
+              {fileID, objectID, entryID, rowID, wordID, languageID, sectionType, sectionLevel,
+               word, wordType, objectIdentifier});
+    try {
+        NoteWord(CutToColumn(VXSchema::WordColumns[8], word));
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXWORD_Append"), VXMessage(e));
+    }
+}
+
+void TVXSqlDataAccess::VXDEPENDENCIES_Append(int fileID, int objectID, int entryID, int rowID,
+                                             int wordID, int inheritsFileID, int inheritsObjectID,
+                                             int fromFileID, int fromObjectID, int fromEntryID,
+                                             int fromRowID, int fromWordID)
+{
+    AppendRow(DependencyTable, "VXDEPENDENCIES_Append",
+              {fileID, objectID, entryID, rowID, wordID, inheritsFileID, inheritsObjectID,
+               fromFileID, fromObjectID, fromEntryID, fromRowID, fromWordID});
+}
+
+void TVXSqlDataAccess::VXPACKAGE_Append(int fileID, int packageID, const QString &packageName,
+                                        const QString &objectName, int objectFileID, int objectID)
+{
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        BeginWrite();
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXPACKAGE_Append"), VXMessage(e));
+    }
+    int id = packageID;
+    if (packageID < 0) {
+        if (packageName != m_lastPackageName) {
+            ++m_lastPackageID;
+            m_lastPackageName = packageName;
+        }
+        id = m_lastPackageID;
+    }
+    ++m_lastContentCounter;
+    AppendRow(PackageTable, "VXPACKAGE_Append",
+              {fileID, id, m_lastContentCounter, packageName, objectName, objectFileID, objectID});
+}
+
+void TVXSqlDataAccess::VXATTRIBUTE_Append(int attributeType, const QString &attributeName)
+{
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        BeginWrite();
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXATTRIBUTE_Append"), VXMessage(e));
+    }
+    AppendRow(AttributeTable, "VXATTRIBUTE_Append",
+              {m_lastAttributeID + 1, attributeType, attributeName, QVariant(), QVariant()});
+    try {
+        // Read back through a statement of its own, so that no cursor keeps an old snapshot
+        // of the table open.
+        QSqlQuery readBack(MainDatabase());
+        readBack.prepare(QStringLiteral("SELECT VXAttributeID FROM VXATTRIBUTE WHERE "
+                                        "VXAttributeType = ? AND VXAttributeName = ?"));
+        readBack.addBindValue(attributeType);
+        readBack.addBindValue(CutToColumn(VXSchema::AttributeColumns[2], attributeName));
+        ExecutePrepared(readBack);
+        if (readBack.next())
+            m_lastAttributeID = readBack.value(0).toInt();
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXATTRIBUTE_Append"), VXMessage(e));
+    }
+}
+
+void TVXSqlDataAccess::VXDATAFLOW_Append(int fileID, int rowID, int wordID, int fromFileID,
+                                         int fromRowID, int fromWordID)
+{
+    try {
+        AppendRow(DataFlowTable, "VXDATAFLOW_Append",
+                  {fileID, rowID, wordID, fromFileID, fromRowID, fromWordID});
+    } catch (const std::exception &) {
+        // A link that cannot be stored is not worth stopping a load for.
+    }
+}
+
+void TVXSqlDataAccess::VXDeleteForFileID(int fileID)
+{
+    try {
+        if (m_connectionCount == 0)
+            throw TVXException(QStringLiteral("not connected"));
+        BeginWrite();
+        QSqlQuery query(MainDatabase());
+        for (const char *table :
+             {"VXOBJECT", "VXENTRY", "VXROW", "VXWORD", "VXPACKAGE", "VXDATAFLOW"})
+            Execute(query, QStringLiteral("DELETE FROM %1 WHERE VXFileID = %2")
+                                   .arg(QString::fromLatin1(table))
+                                   .arg(fileID));
+        CommitTransaction();
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("VXDeleteForFileID"), VXMessage(e));
+    }
+}
