@@ -196,6 +196,11 @@ int TVXCli::Query(const QStringList &arguments)
             // The engine and its reading thread end before the connection they read through.
             TVXQueryEngine engine(db.get());
             engine.SetCaseSensitive(request.CaseSensitive);
+            // Every hit is printed: long pages, each hit's texts read with it.
+            if (request.Limit < 0 && !request.Count) {
+                engine.SetPageSize(1000);
+                engine.SetTextsWithHits(true);
+            }
             VXSearchRows::BuildWhereClause(engine, request.Rows);
             engine.Query(true, request.Count);
             PrintQueryResult(request, engine);

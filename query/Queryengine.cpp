@@ -223,6 +223,7 @@ void TVXQueryEngine::ResetResults()
     m_result.SetIndexFieldNames(QString());
     AbandonThread();
     m_words.clear();
+    m_texts.clear();
     m_next = 0;
     m_pageStart = std::numeric_limits<size_t>::max();
     m_hitCount = -1;
@@ -379,10 +380,19 @@ void TVXQueryEngine::BuildSubQuery()
 // shown as m_runSql).
 void TVXQueryEngine::ComposeStatements()
 {
-    auto lines = [this](bool run) {
+    auto lines = [this](bool run, bool texts = false) {
+        // Unqualified names in the sub-selects are their own table's; the statement's
+        // other names can only be the word's.
         QList<TVXCondition> sql{
-                TVXCondition(QStringLiteral("SELECT VXFileID, VXObjectID, VXEntryID, VXRowID, "
-                                            "VXWordID, VXSectionLevel FROM VXWORD W WHERE ")),
+                TVXCondition(texts ? QStringLiteral(
+                                     "SELECT VXFileID, VXObjectID, VXEntryID, VXRowID, "
+                                     "VXWordID, VXSectionLevel, (SELECT R.VXRow FROM VXROW R "
+                                     "WHERE R.VXFileID = W.VXFileID AND R.VXObjectID = "
+                                     "W.VXObjectID AND R.VXEntryID = W.VXEntryID AND R.VXRowID "
+                                     "= W.VXRowID), NULL FROM VXWORD W WHERE ")
+                                   : QStringLiteral("SELECT VXFileID, VXObjectID, VXEntryID, "
+                                                    "VXRowID, VXWordID, VXSectionLevel FROM "
+                                                    "VXWORD W WHERE ")),
                 TVXCondition(QStringLiteral("("))};
         for (const TWordClause &clause : std::as_const(m_clauses))
             if (!clause.NeedsMatch)
@@ -409,6 +419,11 @@ void TVXQueryEngine::ComposeStatements()
         m_runStatement
                 = m_runStatement.IsEmpty() ? line : m_runStatement + QStringLiteral("\n") + line;
     }
+    m_threadStatement = TVXCondition();
+    for (const TVXCondition &line : lines(true, m_textsWithHits))
+        m_threadStatement = m_threadStatement.IsEmpty()
+                                    ? line
+                                    : m_threadStatement + QStringLiteral("\n") + line;
 }
 
 TVXCondition TVXQueryEngine::ThroughDistinctWords(const TVXCondition &condition, TOperator op,
@@ -441,13 +456,14 @@ bool TVXQueryEngine::Run(bool countHits)
         m_hitCount = 0;
         return true;
     }
-    m_thread = std::make_unique<TVXQueryThread>(m_db, m_runStatement, countHits);
+    m_thread
+            = std::make_unique<TVXQueryThread>(m_db, m_threadStatement, countHits, m_textsWithHits);
     m_thread->start();
     if (m_callbacks.ShowStop)
         m_callbacks.ShowStop(true);
     // Without a count the first page is made as soon as there are rows for it; the rest
     // is read while the user looks at it.
-    const size_t enough = countHits ? std::numeric_limits<size_t>::max() : size_t(4 * PageSize);
+    const size_t enough = countHits ? std::numeric_limits<size_t>::max() : size_t(4 * m_pageSize);
     while (!m_thread->Finished && m_words.size() < enough) {
         if (m_callbacks.StopRequested && m_callbacks.StopRequested()) {
             // A thread killed inside the database client could leave its locks behind, so
@@ -461,7 +477,7 @@ bool TVXQueryEngine::Run(bool countHits)
         }
         if (!m_thread->wait(countHits ? 50 : 2) && m_callbacks.ProcessEvents)
             m_callbacks.ProcessEvents();
-        m_thread->Drain(m_words);
+        m_thread->Drain(m_words, &m_texts);
     }
     if (m_callbacks.ShowStop)
         m_callbacks.ShowStop(false);
@@ -480,7 +496,7 @@ bool TVXQueryEngine::ReadMore(bool wait)
     const size_t before = m_words.size();
     for (;;) {
         const bool finished = m_thread->Finished;
-        m_thread->Drain(m_words);
+        m_thread->Drain(m_words, &m_texts);
         if (finished) {
             m_thread->wait();
             const QString error = m_thread->Error;
@@ -712,7 +728,7 @@ void TVXQueryEngine::FillAttributeNames(TVXQueryResultRow &row)
     }
 }
 
-void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word)
+void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word, const TVXQueryThread::Texts *texts)
 {
     TVXQueryResultRow row;
     row.QRFileID = word[0];
@@ -741,9 +757,10 @@ void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word)
     const int languageID = row.QRLanguageID;
     row.QRLanguageID = 0;
     const auto knownRow = m_page.Rows.constFind(place);
-    const std::optional<QString> text = knownRow != m_page.Rows.cend()
-                                                ? std::optional<QString>(*knownRow)
-                                                : VXSearchQueries::RowText(m_db, place);
+    const std::optional<QString> text
+            = texts && !texts->Row.isEmpty()   ? std::optional<QString>(texts->Row)
+              : knownRow != m_page.Rows.cend() ? std::optional<QString>(*knownRow)
+                                               : VXSearchQueries::RowText(m_db, place);
     row.QRRow = text ? *text : QStringLiteral("Error: Can not find the Row in table VXRow");
     if (word[1] > 0 && !(sameFile && m_previous.QRObjectID == word[1])) {
         const auto known = m_page.Objects.constFind({word[0], word[1], 0, 0});
@@ -756,7 +773,8 @@ void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word)
     if (word[2] > 0
         && !(sameFile && m_previous.QRObjectID == word[1] && m_previous.QREntryID == word[2])) {
         const auto known = m_page.Entries.constFind({word[0], word[1], word[2], 0});
-        row.QREntryName = known != m_page.Entries.cend()
+        row.QREntryName = texts && !texts->Entry.isEmpty() ? texts->Entry.trimmed()
+                          : known != m_page.Entries.cend()
                                   ? *known
                                   : VXSearchQueries::EntryName(m_db, word[0], word[1], word[2]);
     } else if (sameFile && m_previous.QRObjectID == word[1])
@@ -767,15 +785,19 @@ void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word)
     m_hasPrevious = true;
 }
 
-void TVXQueryEngine::AppendRows(const QList<TVXQueryThread::Word> &words)
+void TVXQueryEngine::AppendRows(const QList<TVXQueryThread::Word> &words,
+                                const QList<TVXQueryThread::Texts> &texts)
 {
     if (words.isEmpty())
         return;
     // One statement per kind for the page instead of one per hit: a common word has hits
-    // in most files of a portfolio.
+    // in most files of a portfolio. What the reading thread found is not asked again.
+    const bool withTexts = texts.size() == words.size();
     QList<int> files;
     QList<TVXWordPlace> objects, entries, rows;
-    for (const TVXQueryThread::Word &word : words) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const TVXQueryThread::Word &word = words[i];
+        const TVXQueryThread::Texts *found = withTexts ? &texts[i] : nullptr;
         if (files.isEmpty() || files.last() != word[0])
             files << word[0];
         // Hits follow each other within an object and entry: each is asked for once.
@@ -783,39 +805,46 @@ void TVXQueryEngine::AppendRows(const QList<TVXQueryThread::Word> &words)
         if (word[1] > 0 && (objects.isEmpty() || !(objects.last() == object)))
             objects << object;
         const TVXWordPlace entry{word[0], word[1], word[2], 0};
-        if (word[2] > 0 && (entries.isEmpty() || !(entries.last() == entry)))
+        if (word[2] > 0 && (!found || found->Entry.isEmpty())
+            && (entries.isEmpty() || !(entries.last() == entry)))
             entries << entry;
-        rows << TVXWordPlace{word[0], word[1], word[2], word[3]};
+        if (!found || found->Row.isEmpty())
+            rows << TVXWordPlace{word[0], word[1], word[2], word[3]};
     }
     m_page.Files = VXSearchQueries::FileAttributesOf(m_db, files);
     m_page.Objects = VXSearchQueries::ObjectNames(m_db, objects);
     m_page.Entries = VXSearchQueries::EntryNames(m_db, entries);
     m_page.Rows = VXSearchQueries::RowTexts(m_db, rows);
-    for (const TVXQueryThread::Word &word : words)
-        AppendRow(word);
+    for (qsizetype i = 0; i < words.size(); ++i)
+        AppendRow(words[i], withTexts ? &texts[i] : nullptr);
     m_page = {};
 }
 
 void TVXQueryEngine::Fetch(bool countHits)
 {
     QList<TVXQueryThread::Word> page;
+    QList<TVXQueryThread::Texts> pageTexts;
+    const bool withTexts = m_textsWithHits;
     while (m_next < m_words.size() || ReadMore(true)) {
         const TVXQueryThread::Word word = m_words[m_next];
         if (IsHit(word)) {
-            if (!m_trackMode && (m_result.RecordCount() + page.size() + 1) % PageSize == 0) {
+            if (!m_trackMode && (m_result.RecordCount() + page.size() + 1) % m_pageSize == 0) {
                 // The word stays current: the next page starts with it (and is taken
                 // then, or every later page would stop at the same word).
                 if (m_pageStart != m_next) {
                     m_pageStart = m_next;
-                    AppendRows(page);
+                    AppendRows(page, pageTexts);
                     return;
                 }
             }
             page << word;
+            if (withTexts && m_next < m_texts.size())
+                pageTexts << std::move(m_texts[m_next]);
             // Track searches and long pages are appended in pieces.
-            if (page.size() >= PageSize) {
-                AppendRows(page);
+            if (page.size() >= m_pageSize) {
+                AppendRows(page, pageTexts);
                 page.clear();
+                pageTexts.clear();
             }
         }
         // One hit per statement row.
@@ -825,7 +854,7 @@ void TVXQueryEngine::Fetch(bool countHits)
                && m_words[m_next][3] == word[3])
             ++m_next;
     }
-    AppendRows(page);
+    AppendRows(page, pageTexts);
     if (countHits && m_matchNeeded)
         m_hitCount = -1;
     m_db->Commit(true, true);

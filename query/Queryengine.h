@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -73,6 +74,13 @@ public:
 
     TVXWhereClause &WhereClause() { return m_whereClause; }
     void SetCaseSensitive(bool caseSensitive) { m_caseSensitive = caseSensitive; }
+    // Hits per page; a window shows the first page at once, a caller that takes every hit
+    // asks for long pages and so for fewer lookups of names and row texts.
+    void SetPageSize(int rows) { m_pageSize = std::max(1, rows); }
+    // The reading thread selects each hit's row text and entry name with its keys, so that
+    // a caller that takes every hit is spared a lookup per hit; a window that shows a page
+    // would only hold texts it never shows.
+    void SetTextsWithHits(bool withTexts) { m_textsWithHits = withTexts; }
     // The caption of the "In:" group carries the track mode.
     void SetInCaption(const QString &caption) { m_inCaption = caption; }
 
@@ -164,9 +172,11 @@ private:
     // Whether the match clauses, as the words so far matched them, make the statement a hit.
     bool ClausesMatched() const;
     bool InTrack(const TVXQueryThread::Word &word) const;
-    void AppendRow(const TVXQueryThread::Word &word);
+    void AppendRow(const TVXQueryThread::Word &word, const TVXQueryThread::Texts *texts);
     // Appends the hits of a page, their rows, names and attributes read together.
-    void AppendRows(const QList<TVXQueryThread::Word> &words);
+    // texts, when given, holds what the reading thread selected for each of the words.
+    void AppendRows(const QList<TVXQueryThread::Word> &words,
+                    const QList<TVXQueryThread::Texts> &texts = {});
     void FillAttributeNames(TVXQueryResultRow &row);
     // Renumbers the result in the order the track runs its statements.
     void OrderByExecution();
@@ -190,8 +200,13 @@ private:
     QStringList m_sql;
     QStringList m_runSql;
     TVXCondition m_runStatement;
+    // The statement the reading thread runs: the one run, with the texts when asked for.
+    TVXCondition m_threadStatement;
+    bool m_textsWithHits = false;
     std::vector<TVXQueryThread::Word> m_words;
+    std::vector<TVXQueryThread::Texts> m_texts;
     size_t m_next = 0;
+    int m_pageSize = PageSize;
     size_t m_pageStart = 0;
     int m_hitCount = -1;
     int m_endOfResults = -1;

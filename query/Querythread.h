@@ -23,12 +23,21 @@ class VXCORE_EXPORT TVXQueryThread : public QThread
 public:
     // The key columns of one selected word: file, object, entry, row, word, section level.
     using Word = std::array<int, 6>;
+    // The texts a statement with texts selects after the keys: the hit's row and the name
+    // of its entry, each null when the statement found none.
+    struct Texts
+    {
+        QString Row;
+        QString Entry;
+    };
 
-    TVXQueryThread(TVXDataAccessInterface *db, TVXCondition statement, bool bidirectional);
+    TVXQueryThread(TVXDataAccessInterface *db, TVXCondition statement, bool bidirectional,
+                   bool withTexts = false);
 
     TVXDataAccessInterface *DB;
     TVXCondition Statement;
     bool Bidirectional;
+    bool WithTexts;
     std::atomic<bool> Finished{false};
     // Asks the thread to stop reading rows; the SELECT itself runs to its end.
     std::atomic<bool> Abandoned{false};
@@ -37,7 +46,8 @@ public:
     // Moves the rows read since the last call to the end of words. A dataset reads through
     // the connection of the thread that opened it, so the rows are read here and handed
     // over as values while the reading goes on.
-    void Drain(std::vector<Word> &words);
+    // Their texts go to the end of texts when the statement selects them.
+    void Drain(std::vector<Word> &words, std::vector<Texts> *texts = nullptr);
 
 protected:
     void run() override;
@@ -45,4 +55,5 @@ protected:
 private:
     QMutex m_lock;
     std::vector<Word> m_pending;
+    std::vector<Texts> m_pendingTexts;
 };

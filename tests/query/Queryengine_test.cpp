@@ -259,6 +259,46 @@ TEST_F(QueryEngineTest, PagesOfForty)
     EXPECT_TRUE(m_engine->HitLabel().startsWith(QStringLiteral("54 hits in 54 Statements")));
 }
 
+// A caller that takes every hit reads rows with their texts in long pages; what it gets must
+// be what the window's pages of forty show, field by field.
+TEST_F(QueryEngineTest, LongPagesWithTextsHoldWhatPagesOfFortyHold)
+{
+    const auto everyHit = [this](bool longPages) {
+        m_engine = std::make_unique<TVXQueryEngine>(m_db);
+        if (longPages) {
+            m_engine->SetPageSize(1000);
+            m_engine->SetTextsWithHits(true);
+        }
+        Find(true, TVXQueryEngine::AnyWord, VXOperator::Equals, QStringLiteral("MOVE"));
+        Find(false, TVXQueryEngine::AnyWord, VXOperator::Equals, QStringLiteral("IF"));
+        m_engine->Query(true, false);
+        while (m_engine->MoreRows())
+            m_engine->Query(false, false);
+        QStringList rows;
+        for (int i = 0; i < m_engine->Result().RecordCount(); ++i) {
+            const TVXQueryResultRow &row = m_engine->Result().Row(i);
+            rows << QStringList{row.QRSystemName,
+                                row.QRComputerName,
+                                row.QRApplicationName,
+                                row.QRObjectName,
+                                row.QREntryName,
+                                row.QRRow,
+                                row.QRLanguageName,
+                                QString::number(row.QRFileID),
+                                QString::number(row.QRObjectID),
+                                QString::number(row.QREntryID),
+                                QString::number(row.QRRowID),
+                                QString::number(row.QRWordID),
+                                QString::number(row.QRSectionLevel)}
+                            .join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList paged = everyHit(false);
+    ASSERT_EQ(paged.size(), 55);
+    EXPECT_EQ(everyHit(true), paged);
+}
+
 TEST_F(QueryEngineTest, StopLeavesAnEmptyResult)
 {
     TVXQueryEngine engine(m_db, {{}, {}, {}, [] { return true; }});
