@@ -429,19 +429,33 @@ void TVXQueryEngine::ComposeStatements()
 TVXCondition TVXQueryEngine::ThroughDistinctWords(const TVXCondition &condition, TOperator op,
                                                   int field) const
 {
+    if (field != m_handles.WordField)
+        return condition;
+    // Words are indexed by their upper case only: a search that keeps case narrows by it
+    // first and compares the word as it is among what it finds.
+    const QString word = condition.Text().section(QLatin1Char(' '), 0, 0);
+    const bool cased = !word.startsWith(QLatin1String("Upper("), Qt::CaseInsensitive);
+    const QString upper = cased ? QStringLiteral("Upper(") + word + QLatin1Char(')') : word;
+    // The word as written is compared as an expression, not as a column: a plain
+    // equality on the column makes SQLite read the table in key order instead.
+    if (op == VXOperator::Equals)
+        return cased ? TVXCondition(upper + QStringLiteral(" = Upper(?) AND ") + word
+                                            + QStringLiteral(" || '' = ?"),
+                                    condition.Values() + condition.Values())
+                     : condition;
     // A pattern cannot use the word index, so every word of the repository would be read.
     const QString table = m_db->DistinctWordTable();
     const qsizetype like = condition.Text().indexOf(QLatin1String(" LIKE "));
-    if (table.isEmpty() || field != m_handles.WordField || like < 0
+    if (table.isEmpty() || like < 0
         || (op != VXOperator::BeginsWith && op != VXOperator::EndsWith
             && op != VXOperator::Contains))
         return condition;
     // The condition names VXWORD, which inside the sub-select is the distinct word.
     if (VXRepositoryQueries::RowCount(m_db, table, condition) > MaximumPatternWords)
         return condition;
-    const QString word = condition.Text().left(like);
-    return QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE ").arg(word, table) + condition
-           + QStringLiteral(")");
+    const TVXCondition through = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE ").arg(upper, table)
+                                 + condition + QStringLiteral(")");
+    return cased ? through + QStringLiteral(" AND ") + condition : through;
 }
 
 bool TVXQueryEngine::Run(bool countHits)

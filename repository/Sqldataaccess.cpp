@@ -392,6 +392,7 @@ void TVXSqlDataAccess::SuspendSearchIndexes()
         // stepping ("database table is locked").
         FinishStatements();
         QSqlQuery query(MainDatabase());
+        // VXWORD_WORDKEY: repositories of earlier versions indexed the word as written too.
         for (const char *name : {"VXWORD_WORDKEY", "VXWORD_UPPERKEY"})
             Execute(query, QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(name));
         m_searchIndexesSuspended = true;
@@ -442,7 +443,8 @@ void TVXSqlDataAccess::RestoreSearchIndexes()
         // search only looks up fewer of them). After most of the repository was loaded,
         // the word index answers for each of them at little cost.
         Execute(query, QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT * FROM VXWORD W "
-                                      "WHERE W.VXWord = %1.VXWord)")
+                                      "WHERE UPPER(W.VXWord) = UPPER(%1.VXWord) AND W.VXWord "
+                                      "= %1.VXWord)")
                                .arg(QLatin1String(DistinctWords)));
         m_knownWords.clear();
         m_searchIndexesSuspended = false;
@@ -470,9 +472,10 @@ QStringList TVXSqlDataAccess::WordIndexes(bool) const
     // With the key columns after the word, a search reads its words in the order it
     // shows them, and with the section level it reads nothing but the index: the first
     // page needs neither a sort of every hit nor a visit of the table per hit.
-    return {QStringLiteral("CREATE INDEX IF NOT EXISTS VXWORD_WORDKEY ON VXWORD (VXWord, "
-                           "VXFileID, VXObjectID, VXEntryID, VXRowID, VXWordID, VXSectionLevel)"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS VXWORD_UPPERKEY ON VXWORD (UPPER(VXWord), "
+    // One index by the upper case serves searches with and without case: one that keeps
+    // case narrows by the upper case and compares the words found. An index by the word
+    // as written doubled the time a load spends building indexes.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS VXWORD_UPPERKEY ON VXWORD (UPPER(VXWord), "
                            "VXFileID, VXObjectID, VXEntryID, VXRowID, VXWordID, VXSectionLevel)")};
 }
 

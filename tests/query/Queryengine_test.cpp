@@ -511,7 +511,7 @@ TEST_F(QueryEngineTest, SearchIndexesAreSuspendedAndRestored)
                 .value(0)
                 .toInt();
     };
-    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(indexes(), 1);
     // A cursor still in the middle of its rows does not stop it, and reads on.
     const int words = m_db->GetTable(QStringLiteral("VXWORD"));
     ASSERT_TRUE(m_db->SelectBegin(words, QStringLiteral("VXFileID > 0")));
@@ -527,12 +527,12 @@ TEST_F(QueryEngineTest, SearchIndexesAreSuspendedAndRestored)
     m_engine->Query(true, true);
     EXPECT_EQ(m_engine->HitCount(), 2) << "searches still work, only slower";
     m_db->RestoreSearchIndexes();
-    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(indexes(), 1);
     m_db->SuspendSearchIndexes();
     m_engine.reset();
     m_db->DisConnect();
     m_db = m_session->Service().ConnectDB(QString());
-    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(indexes(), 1);
     m_engine = std::make_unique<TVXQueryEngine>(m_db);
 }
 
@@ -594,6 +594,66 @@ TEST_F(QueryEngineTest, PatternsGoThroughTheDistinctWords)
     m_db->VXWORD_Append(1, 1000, 1000, 99000, 1000, 20520, 0, 0, QStringLiteral("WS-A"), 0, {});
     m_db->Commit(false, false);
     EXPECT_EQ(distinct(QStringLiteral("WS-A")), 1);
+}
+
+// Words written in mixed case: a search that keeps case finds each spelling alone, through
+// the index of the upper case, never by reading every word.
+class CasedWordsTest : public QueryEngineTest
+{
+protected:
+    QList<std::pair<QString, QByteArray>> Sources() override
+    {
+        return {{QStringLiteral("QRY003.ibmcob"),
+                 Cobol({QStringLiteral("IDENTIFICATION DIVISION."),
+                        QStringLiteral("PROGRAM-ID. QRY003."), QStringLiteral("DATA DIVISION."),
+                        QStringLiteral("WORKING-STORAGE SECTION."),
+                        QStringLiteral("01  WS-NAME             PIC X(30)."),
+                        QStringLiteral("01  WS-OUT              PIC X(30)."),
+                        QStringLiteral("PROCEDURE DIVISION."), QStringLiteral("MAIN-PARA."),
+                        QStringLiteral("    MOVE WS-NAME TO WS-OUT."),
+                        QStringLiteral("    Move WS-NAME TO WS-OUT."),
+                        QStringLiteral("    move ws-name to ws-out."),
+                        QStringLiteral("    GOBACK.")})}};
+    }
+    QStringList Search(TOperator op, const QString &value)
+    {
+        m_engine->WhereClause().Clear();
+        m_engine->SetCaseSensitive(true);
+        Find(true, TVXQueryEngine::AnyWord, op, value);
+        m_engine->Query(true, false);
+        // SQLite says how it reads: a search through the index, not a scan of the words.
+        const QList<QVariantList> plan
+                = VXSelectRows(m_db, QStringLiteral("EXPLAIN QUERY PLAN ")
+                                             + m_engine->RunSqlLines().join(QLatin1Char('\n')));
+        QStringList steps;
+        for (const QVariantList &step : plan)
+            steps << step.value(3).toString();
+        EXPECT_TRUE(steps.join(QLatin1Char('|')).contains(QLatin1String("VXWORD_UPPERKEY")))
+                << steps.join(QLatin1Char('|')).toStdString() << "\n"
+                << m_engine->RunSqlLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(steps.contains(QStringLiteral("SCAN W")))
+                << m_engine->RunSqlLines().join(QLatin1Char('\n')).toStdString();
+        return Lines();
+    }
+};
+
+TEST_F(CasedWordsTest, ASearchThatKeepsCaseFindsEachSpellingThroughTheIndex)
+{
+    EXPECT_EQ(Search(VXOperator::Equals, QStringLiteral("Move")),
+              QStringList{QStringLiteral("Move WS-NAME TO WS-OUT.")});
+    EXPECT_EQ(Search(VXOperator::Equals, QStringLiteral("move")),
+              QStringList{QStringLiteral("move ws-name to ws-out.")});
+    EXPECT_EQ(Search(VXOperator::Equals, QStringLiteral("mOVE")), QStringList());
+    EXPECT_EQ(Search(VXOperator::BeginsWith, QStringLiteral("ws-")),
+              QStringList{QStringLiteral("move ws-name to ws-out.")});
+    EXPECT_EQ(Search(VXOperator::Contains, QStringLiteral("S-NA")),
+              (QStringList{QStringLiteral("01  WS-NAME             PIC X(30)."),
+                           QStringLiteral("MOVE WS-NAME TO WS-OUT."),
+                           QStringLiteral("Move WS-NAME TO WS-OUT.")}));
+    // Without case the three spellings are one word.
+    m_engine->SetCaseSensitive(false);
+    m_engine->Query(true, false);
+    EXPECT_EQ(Lines().size(), 4);
 }
 
 // A track of programs that call each other, searched in the order they run.
