@@ -422,9 +422,9 @@ TVXCondition TVXDependencyResolver::ImportedObjects(TVXDataAccessInterface *db, 
     return AnyObjectOf(visible);
 }
 
-TVXDependencyResolver::FileRules TVXDependencyResolver::RulesOf(TVXDataAccessInterface *db,
-                                                                int fileID, int languageID,
-                                                                const QString &fileName)
+TVXDependencyResolver::FileRules
+TVXDependencyResolver::RulesOf(TVXDataAccessInterface *db, int fileID, int languageID,
+                               const QString &fileName, const QList<TVXReferringWordRow> &words)
 {
     TVXLanguageDefinitionsInterface *definition = Definition(languageID);
     FileRules rules;
@@ -436,9 +436,12 @@ TVXDependencyResolver::FileRules TVXDependencyResolver::RulesOf(TVXDataAccessInt
     rules.QualifiedCalls = definition && definition->QualifiedCalls();
     rules.Inheritance = definition && definition->Inheritance();
     QStringList included;
-    for (const auto &[identifier, text] : DistinctIdentifiers(db, fileID, IncludedMember)) {
-        const QString member
-                = identifier.isEmpty() || identifier == QLatin1String("?") ? text : identifier;
+    for (const TVXReferringWordRow &word : words) {
+        if (word.Type != IncludedMember)
+            continue;
+        const QString &member = word.Identifier.isEmpty() || word.Identifier == QLatin1String("?")
+                                        ? word.Text
+                                        : word.Identifier;
         if (!member.isEmpty())
             included << member.toUpper();
     }
@@ -454,11 +457,12 @@ void TVXDependencyResolver::ResolveFile(TVXDataAccessInterface *db, int fileID, 
 {
     const std::optional<FileRow> file = File(db, fileID);
     const QString fileName = file ? file->Name : QString();
-    const FileRules rules = RulesOf(db, fileID, languageID, fileName);
+    const QList<TVXReferringWordRow> referring
+            = Words(db, fileID, {HostName, ReferencedName, TableName, IncludedMember, CalledName});
+    const FileRules rules = RulesOf(db, fileID, languageID, fileName, referring);
     const QHash<int, QString> objectTypes = ObjectTypes(db, fileID);
     QList<Word> words;
-    for (const TVXReferringWordRow &row :
-         Words(db, fileID, {HostName, ReferencedName, TableName, IncludedMember, CalledName}))
+    for (const TVXReferringWordRow &row : referring)
         words.append({fileID, row.Object, row.Entry, row.Row, row.Word, row.Type, row.Text,
                       row.Identifier});
 

@@ -79,8 +79,9 @@ private:
         // without imports.
         TVXCondition Imported;
     };
+    // words: the file's referring words, its included members among them.
     FileRules RulesOf(TVXDataAccessInterface *db, int fileID, int languageID,
-                      const QString &fileName);
+                      const QString &fileName, const QList<TVXReferringWordRow> &words);
     void ResolveFile(TVXDataAccessInterface *db, int fileID, int languageID);
     // One referring word: its dependency row, or the fan-out of an unresolved call.
     void LinkWord(TVXDataAccessInterface *db, const Word &word, const FileRules &rules,

@@ -649,13 +649,16 @@ void TVXLoadPipeline::CheckForChanges(TVXDataAccessInterface *db, QList<int> &qu
 
 void TVXLoadPipeline::MarkLoaded(TVXDataAccessInterface *db, int fileID, bool failed)
 {
-    TVXFields files(db, QStringLiteral("VXFILE"));
-    if (files.Select(TVXCondition::Equals(QStringLiteral("VXFileID"), fileID))) {
-        files.Set(QStringLiteral("VXLoadTime"), FileSystemTime(QDateTime::currentDateTime()));
-        files.Set(QStringLiteral("VXDependencyChecked"),
-                  failed ? QStringLiteral("E") : QStringLiteral("N"));
+    // Once per file: no cursor is opened for it.
+    if (const std::optional<qint64> size = VXLoadQueries::FileSize(db, fileID)) {
+        TVXFields files(db, QStringLiteral("VXFILE"));
+        db->SetFieldValues(files.Table(), TVXCondition::Equals(QStringLiteral("VXFileID"), fileID),
+                           {{files.Field(QStringLiteral("VXLoadTime")),
+                             FileSystemTime(QDateTime::currentDateTime())},
+                            {files.Field(QStringLiteral("VXDependencyChecked")),
+                             failed ? QStringLiteral("E") : QStringLiteral("N")}});
         if (!failed)
-            m_bytesLoaded += files.Value(QStringLiteral("VXFileSize")).toLongLong();
+            m_bytesLoaded += *size;
     }
     ++m_loaded;
     if (failed)

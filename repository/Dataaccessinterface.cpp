@@ -57,6 +57,13 @@ QVariant TVXDataAccessInterface::GetFieldValue(int, int)
     return {};
 }
 void TVXDataAccessInterface::SetFieldValue(int, int, const QVariant &) {}
+void TVXDataAccessInterface::SetFieldValues(int table, const TVXCondition &condition,
+                                            const QList<QPair<int, QVariant>> &values)
+{
+    for (bool more = SelectBoundBegin(table, condition); more; more = SelectNext(table))
+        for (const auto &[field, value] : values)
+            SetFieldValue(table, field, value);
+}
 int TVXDataAccessInterface::GetCount(int)
 {
     return 0;

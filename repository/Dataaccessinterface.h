@@ -38,6 +38,10 @@ public:
     virtual bool Delete(int table, const QString &condition, bool currentRecordOnly);
     virtual QVariant GetFieldValue(int table, int field);
     virtual void SetFieldValue(int table, int field, const QVariant &value);
+    // Sets these fields of every row that the condition selects, without moving a cursor
+    // there: a cursor open on the table elsewhere keeps the values it read.
+    virtual void SetFieldValues(int table, const TVXCondition &condition,
+                                const QList<QPair<int, QVariant>> &values);
     virtual int GetCount(int table);
     virtual bool GoToKey(int table, const QString &keyFields, const QVariantList &values,
                          bool caseSensitive);

@@ -192,19 +192,6 @@ QStringList DistinctWords(TVXDataAccessInterface *db, int file, const QList<int>
     return words;
 }
 
-QList<QPair<QString, QString>> DistinctIdentifiers(TVXDataAccessInterface *db, int file,
-                                                   int wordType)
-{
-    QList<QPair<QString, QString>> words;
-    for (const QVariantList &row :
-         Rows(db,
-              QStringLiteral("SELECT DISTINCT VXObjectIdentifier, VXWord FROM VXWORD WHERE "
-                             "VXFileID = ? AND VXWordType = ?"),
-              {file, wordType}))
-        words.append({row[0].toString().trimmed(), row[1].toString().trimmed()});
-    return words;
-}
-
 QList<FileRow> FilesNamedLike(TVXDataAccessInterface *db, const QString &upperCasePattern)
 {
     QList<FileRow> files;
@@ -459,8 +446,8 @@ QList<QPair<int, int>> FilesToCheck(TVXDataAccessInterface *db)
 void SetCheckState(TVXDataAccessInterface *db, int file, const QString &state)
 {
     const int files = db->GetTable(QStringLiteral("VXFILE"));
-    if (db->SelectBoundBegin(files, InFile(file)))
-        db->SetFieldValue(files, db->GetField(files, QStringLiteral("VXDependencyChecked")), state);
+    db->SetFieldValues(files, InFile(file),
+                       {{db->GetField(files, QStringLiteral("VXDependencyChecked")), state}});
 }
 
 } // namespace VXDependencyQueries

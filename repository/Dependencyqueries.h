@@ -111,9 +111,6 @@ VXCORE_EXPORT QList<QPair<int, int>> ModuleObjects(TVXDataAccessInterface *db, i
 // The distinct words of these types in a file, trimmed and upper case.
 VXCORE_EXPORT QStringList DistinctWords(TVXDataAccessInterface *db, int file,
                                         const QList<int> &wordTypes);
-// The identifier and word of each distinct word of the type in a file, trimmed.
-VXCORE_EXPORT QList<QPair<QString, QString>> DistinctIdentifiers(TVXDataAccessInterface *db,
-                                                                 int file, int wordType);
 // Files whose name, upper case, fits the pattern: id, name and folder, by id.
 struct FileRow
 {

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TVXDataAccessInterface;
 
 namespace VXLoadQueries {
@@ -33,6 +35,8 @@ struct TVXStoredFile
 VXCORE_EXPORT QHash<QString, TVXStoredFile> StoredFiles(TVXDataAccessInterface *db);
 VXCORE_EXPORT QString StoredFileKey(const QString &directory, const QString &fileName);
 
+// The size of a stored file; none when the repository does not hold the file.
+VXCORE_EXPORT std::optional<qint64> FileSize(TVXDataAccessInterface *db, int file);
 // Files whose dependencies have been checked (state Y).
 VXCORE_EXPORT int CheckedFileCount(TVXDataAccessInterface *db);
 // The object identifiers, object names and entry names of the files, untrimmed.

@@ -229,21 +229,55 @@ QString TVXSqlDataAccess::KeyCondition(const Cursor &cursor, QVariantList &value
     return terms.join(QStringLiteral(" AND "));
 }
 
+QVariant TVXSqlDataAccess::StoredValue(const Cursor &cursor, int field, const QVariant &value) const
+{
+    const VXSchema::Table &definition = Tables[cursor.Table];
+    if (field < 0 || field >= definition.ColumnCount)
+        throw TVXException(QStringLiteral("no field %1 in %2").arg(field).arg(cursor.Name));
+    const VXSchema::Column &column = definition.Columns[field];
+    if (IsFlagField(Text(column.Name)))
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QString)
+        return CutToColumn(column, value.toString());
+    return value;
+}
+
+void TVXSqlDataAccess::SetFieldValues(int table, const TVXCondition &condition,
+                                      const QList<QPair<int, QVariant>> &values)
+{
+    Cursor &cursor = CursorFor(table, "SetFieldValues");
+    try {
+        const VXSchema::Table &definition = TableOf(cursor, "SetFieldValues");
+        QStringList assignments;
+        QVariantList stored;
+        for (const auto &[field, value] : values) {
+            stored << StoredValue(cursor, field, value);
+            assignments << Text(definition.Columns[field].Name) + QStringLiteral(" = ?");
+        }
+        if (assignments.isEmpty())
+            return;
+        BeginWrite();
+        // A load marks every file it checked: the statement is prepared once.
+        RunStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(Text(definition.Name), assignments.join(QStringLiteral(", ")),
+                                  condition.Text()),
+                     stored + condition.Values());
+    } catch (const TVXException &e) {
+        throw TVXException::Wrapped(m_className + QStringLiteral(".SetFieldValues"), e,
+                                    condition.Inlined() + QLatin1Char(' '));
+    }
+}
+
 void TVXSqlDataAccess::SetFieldValue(int table, int field, const QVariant &value)
 {
     Cursor &cursor = CursorFor(table, "SetFieldValue");
     try {
-        const VXSchema::Table &definition = TableOf(cursor, "SetFieldValue");
+        TableOf(cursor, "SetFieldValue");
         if (!HasRow(cursor))
             throw TVXException(cursor.Name + QStringLiteral(" has no current row"));
-        if (field < 0 || field >= definition.ColumnCount)
-            throw TVXException(QStringLiteral("no field %1 in %2").arg(field).arg(cursor.Name));
+        const VXSchema::Table &definition = Tables[cursor.Table];
+        const QVariant stored = StoredValue(cursor, field, value);
         const VXSchema::Column &column = definition.Columns[field];
-        QVariant stored = value;
-        if (IsFlagField(Text(column.Name)))
-            stored = value.toBool() ? 1 : 0;
-        else if (value.typeId() == QMetaType::QString)
-            stored = CutToColumn(column, value.toString());
         BeginWrite();
         QVariantList keyValues;
         const QString where = KeyCondition(cursor, keyValues);

@@ -49,6 +49,8 @@ public:
     bool Delete(int table, const QString &condition, bool currentRecordOnly) override;
     QVariant GetFieldValue(int table, int field) override;
     void SetFieldValue(int table, int field, const QVariant &value) override;
+    void SetFieldValues(int table, const TVXCondition &condition,
+                        const QList<QPair<int, QVariant>> &values) override;
     int GetCount(int table) override;
     bool GoToKey(int table, const QString &keyFields, const QVariantList &values,
                  bool caseSensitive) override;
@@ -209,6 +211,9 @@ private:
     bool HasRow(const Cursor &cursor) const;
     QVariant CurrentValue(const Cursor &cursor, int field) const;
     QString KeyCondition(const Cursor &cursor, QVariantList &values) const;
+    // A value as the field of the cursor's table stores it: flags as 0 and 1, texts cut
+    // to the column.
+    QVariant StoredValue(const Cursor &cursor, int field, const QVariant &value) const;
     void ReadCursorsToEnd();
     // Commits and lets no statement of the connection step any more.
     void FinishStatements();

@@ -240,6 +240,48 @@ TEST_P(DriverTest, ACursorSelectedAgainByOtherValuesShowsTheirRowsAndItsOwnEdits
     EXPECT_FALSE(db->SelectNext(files));
 }
 
+// A load marks each file it stored or checked by its id, without a cursor.
+TEST_P(DriverTest, FieldsOfTheRowsAConditionSelectsAreSetWithoutACursor)
+{
+    TVXDataAccessInterface *db = Connected();
+    for (const char *name : {"A.cbl", "B.cbl", "C.cbl"})
+        db->VXFILE_Append(1, 0, 0, 0, QStringLiteral("/src"), QLatin1String(name), 1, 10);
+    db->Commit(true, false);
+    const int files = db->GetTable(QStringLiteral("VXFILE"));
+    const int loadTime = db->GetField(files, QStringLiteral("VXLoadTime"));
+    const int checked = db->GetField(files, QStringLiteral("VXDependencyChecked"));
+    db->SetFieldValues(files, TVXCondition::Equals(QStringLiteral("VXFileID"), 2),
+                       {{loadTime, qint64(1234567890123456789)}, {checked, QStringLiteral("E")}});
+    // Seen before the commit, by reads of the same connection.
+    const auto states = [&db] {
+        QStringList states;
+        for (const QVariantList &row : VXSelectRows(
+                     db, QStringLiteral("SELECT VXFileID, VXLoadTime, VXDependencyChecked FROM "
+                                        "VXFILE ORDER BY VXFileID")))
+            states << QStringLiteral("%1:%2:%3")
+                              .arg(row[0].toInt())
+                              .arg(row[1].toLongLong())
+                              .arg(row[2].toString().trimmed());
+        return states;
+    };
+    const QStringList expected{QStringLiteral("1:0:"), QStringLiteral("2:1234567890123456789:E"),
+                               QStringLiteral("3:0:")};
+    EXPECT_EQ(states(), expected);
+    db->Commit(false, false);
+    db->DisConnect();
+    db = Connected();
+    EXPECT_EQ(states(), expected);
+    // A condition that selects nothing changes nothing; one that the engine refuses is named.
+    db->SetFieldValues(files, TVXCondition::Equals(QStringLiteral("VXFileID"), 9), {{checked, 1}});
+    EXPECT_EQ(states(), expected);
+    const QString error = ErrorOf([&] {
+        db->SetFieldValues(files, TVXCondition(QStringLiteral("NOSUCHCOLUMN = 1")),
+                           {{checked, QStringLiteral("Y")}});
+    });
+    EXPECT_TRUE(error.contains(QLatin1String("SetFieldValues"))) << error.toStdString();
+    db->Commit(false, false);
+}
+
 TEST_P(DriverTest, APageOfResultRowsIsLookedUpAsEachOfItsRowsAlone)
 {
     // More places than one statement takes, some not stored, with padded names.
