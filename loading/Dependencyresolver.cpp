@@ -94,21 +94,20 @@ TVXDependencyResolver::Target TVXDependencyResolver::Remembered(TVXDataAccessInt
     // Keyed by a number for the statement's text and its values: the texts are a few dozen
     // long statements, and a key per lookup that held its text made the cache the largest
     // part of a big load's memory.
-    auto textID = m_statementIDs.constFind(statement.Text());
-    if (textID == m_statementIDs.cend())
-        textID = m_statementIDs.insert(statement.Text(), int(m_statementIDs.size()));
-    QString sql = QString::number(*textID);
+    const auto textID
+            = m_statementIDs.try_emplace(statement.Text(), int(m_statementIDs.size())).first;
+    QString sql = QString::number(textID->second);
     for (const QVariant &value : statement.Values())
         sql += QChar(0x1f) + value.toString();
-    if (const auto found = m_lookups.constFind(sql); found != m_lookups.cend())
-        return *found;
+    if (const auto found = m_lookups.find(sql); found != m_lookups.end())
+        return found->second;
     const QList<QVariantList> rows = VXSelectRows(db, statement);
     Target target;
     if (!rows.isEmpty())
         target = {rows[0][0].toInt(), rows[0][1].toInt(), entry ? rows[0][2].toInt() : 0};
     if (m_lookups.size() >= 200000)
         m_lookups.clear();
-    m_lookups.insert(sql, target);
+    m_lookups.emplace(std::move(sql), target);
     return target;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/Export.h"
+#include "base/Stringhash.h"
 
 #include "loading/Loadtrace.h"
 #include "repository/Condition.h"
@@ -134,8 +135,8 @@ private:
     QHash<int, TVXLanguageDefinitionsInterface *> m_definitions;
     int m_written = 0;
     // Lookup statement -> its first row, for the resolver's lifetime (one load).
-    QHash<QString, Target> m_lookups;
-    QHash<QString, int> m_statementIDs;
+    TVXStringMap<Target> m_lookups;
+    TVXStringMap<int> m_statementIDs;
     bool m_hasPackages = false;
     TVXLoadTrace m_trace;
 };

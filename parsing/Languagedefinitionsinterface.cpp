@@ -651,8 +651,8 @@ const QList<int> *TVXLanguageDefinitionsInterface::KeywordEntries(const QString 
     const QString &key = FoldedInto(text, folded);
     if ((m_keyLengthsByFirst[KeyFirst(key)] & KeyLength(key)) == 0)
         return nullptr;
-    const auto entries = m_wordsByText.constFind(key);
-    return entries == m_wordsByText.cend() ? nullptr : &*entries;
+    const auto entries = m_wordsByText.find(key);
+    return entries == m_wordsByText.end() ? nullptr : &entries->second;
 }
 
 bool TVXLanguageDefinitionsInterface::BaseLookup(const QString &text, TWordType &wordType) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Export.h"
+#include "base/Stringhash.h"
 
 #include "parsing/Globals.h"
 #include "parsing/Parseelements.h"
@@ -399,7 +400,7 @@ private:
     // then breaks wherever it stands, and that word's type.
     std::array<bool, 256> m_breaksAlone{};
     std::array<TWordType, 256> m_breakAloneType{};
-    QHash<QString, QList<int>> m_wordsByText;
+    TVXStringMap<QList<int>> m_wordsByText;
     // For each first character of a word of the table (all above 127 share the last slot),
     // the lengths it comes in, one bit each (63 and longer share the last bit).
     static int KeyFirst(const QString &key)

@@ -630,13 +630,13 @@ QSqlQuery &TVXSqlDataAccess::Statement(const QString &sql)
         if (!prepared->prepare(text)) {
             const QString message
                     = text + QStringLiteral(": ") + EngineMessage(prepared->lastError());
-            m_selects.remove(sql);
+            m_selects.erase(sql);
             throw TVXException(message);
         }
         // A bound on what a long session keeps prepared; the ones in use stay alive.
         if (m_selects.size() >= 512) {
             m_selects.clear();
-            return *m_selects.insert(sql, prepared).value();
+            return *m_selects.emplace(sql, prepared).first->second;
         }
         query = std::move(prepared);
     }

@@ -2,6 +2,8 @@
 // The data access interface over Qt SQL: what every repository driver shares.
 #pragma once
 
+#include "base/Stringhash.h"
+
 #include "repository/Dataaccessinterface.h"
 #include "repository/Schema.h"
 
@@ -247,13 +249,13 @@ private:
     bool m_hasPendingRows = false;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_batchInserts;
     // The statements of Statement, prepared once per text on the connecting thread.
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_selects;
+    TVXStringMap<std::shared_ptr<QSqlQuery>> m_selects;
     QString ThreadConnectionName() const;
 
     bool m_searchIndexesSuspended = false;
     QElapsedTimer m_transactionAge;
     // The words this connection knows to be in the distinct-word table.
-    QSet<QString> m_knownWords;
+    TVXStringSet m_knownWords;
     std::unique_ptr<QSqlQuery> m_distinctInsert;
     QMutex m_threadConnectionsLock;
     QWaitCondition m_threadConnectionReleased;

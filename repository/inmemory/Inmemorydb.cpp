@@ -345,7 +345,8 @@ QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
     const QString &sql = statement.Text();
     try {
         FlushAppendsReadBy(sql);
-        sqlite3_stmt *select = m_selects.value(sql);
+        const auto known = m_selects.find(sql);
+        sqlite3_stmt *select = known != m_selects.end() ? known->second : nullptr;
         if (!select) {
             // Texts made with other values each time would pile up statements.
             if (m_selects.size() >= 512)
@@ -357,7 +358,7 @@ QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
                 throw TVXException(sql + QStringLiteral(": ")
                                    + QString::fromUtf8(sqlite3_errmsg(m_handle)));
             }
-            m_selects.insert(sql, select);
+            m_selects.emplace(sql, select);
         }
         const QVariantList &values = statement.Values();
         for (int i = 0; i < values.size(); ++i)
@@ -407,7 +408,7 @@ QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
 
 void TVXInMemoryDB::FinalizeSelects()
 {
-    for (sqlite3_stmt *select : std::as_const(m_selects))
+    for (const auto &[sql, select] : m_selects)
         if (select)
             sqlite3_finalize(select);
     m_selects.clear();

@@ -64,7 +64,7 @@ private:
     sqlite3 *m_handle = nullptr;
     std::array<sqlite3_stmt *, 10> m_statements{};
     sqlite3_stmt *m_distinctInsert = nullptr;
-    QHash<QString, sqlite3_stmt *> m_selects;
+    TVXStringMap<sqlite3_stmt *> m_selects;
     void FinalizeSelects();
     // This connection has written: it maps no pages.
     bool m_writes = false;
