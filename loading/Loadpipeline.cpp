@@ -194,6 +194,8 @@ void TVXLoadPipeline::LoadDB(const QString &database, bool fromFolders, bool fro
     m_loaded = m_failed = m_newFiles = m_removed = m_truncatedRows = 0;
     m_arriving.clear();
     m_arrived.clear();
+    m_storedThisRun.clear();
+    m_firstNewFileID = std::numeric_limits<int>::max();
     m_bytesLoaded = 0;
     m_progress.Initialize(database, fromFolders, fromRepositories, fromDatabase);
     const QString upperOptions = options.toUpper();
@@ -220,6 +222,9 @@ void TVXLoadPipeline::LoadDB(const QString &database, bool fromFolders, bool fro
             RunScripts(db);
         if (fromFolders) {
             TVXLoadPhase scan(QStringLiteral("scan"));
+            // A file the scan enters is numbered above every file stored before: nothing
+            // of it is stored yet.
+            m_firstNewFileID = VXLoadQueries::HighestFileID(db) + 1;
             ScanFolders(db);
             db->Commit(false, true);
             TVXFields files(db, QStringLiteral("VXFILE"));
@@ -858,7 +863,11 @@ int TVXLoadPipeline::StoreParsed(const TVXParsedFile &parsed, const QString &pat
                         *db, lookup.Identifier, lookup.ObjectID, parsed.FileID, id))
                 return -1;
         }
-        db->VXDeleteForFileID(parsed.FileID);
+        // A file that the scan of this run entered and nothing stored since holds nothing
+        // to remove: on a first load that spares a statement per table and file.
+        if (parsed.FileID < m_firstNewFileID || m_storedThisRun.contains(parsed.FileID))
+            db->VXDeleteForFileID(parsed.FileID);
+        m_storedThisRun.insert(parsed.FileID);
         parsed.Store(*db);
     } catch (const std::exception &e) {
         throw TVXException(QStringLiteral("TVXBaseFunctions.LoadFile: ") + VXMessage(e));
@@ -900,6 +909,7 @@ int TVXLoadPipeline::LoadFile(const QString &path, int fileID, int system, int c
         QString languageName;
         definition = Definition(language, languageName);
         db->VXDeleteForFileID(fileID);
+        m_storedThisRun.insert(fileID);
         TVXSourceReader reader(path);
         definition->InitializeForNewFile(db, path, fileID, application, computer, system);
         parsing = true;

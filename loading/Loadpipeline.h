@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QFile;
@@ -147,7 +148,11 @@ private:
     // Milliseconds a load waits for another load of the same repository to end:
     // VELUNOR_LOAD_WAIT seconds, 10 when it is not set.
     static int LockWait();
-    QSet<int> m_arriving;           // new, come back or failed before this run
+    QSet<int> m_arriving; // new, come back or failed before this run
+    // Files numbered from here on were entered by this run's scan; the files this run has
+    // begun to store.
+    int m_firstNewFileID = std::numeric_limits<int>::max();
+    QSet<int> m_storedThisRun;
     QList<int> m_arrived;           // those of them that loaded
     QSet<QString> m_scannedFolders; // real paths, per configured folder
     // The file rows as the scan began, by folder and name.

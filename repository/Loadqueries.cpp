@@ -60,6 +60,14 @@ int CheckedFileCount(TVXDataAccessInterface *db)
                                          TVXCondition(QStringLiteral("VXDependencyChecked = 'Y'")));
 }
 
+int HighestFileID(TVXDataAccessInterface *db)
+{
+    return VXSelectRows(db, QStringLiteral("SELECT MAX(VXFileID) FROM VXFILE"))
+            .value(0)
+            .value(0)
+            .toInt();
+}
+
 std::optional<qint64> FileSize(TVXDataAccessInterface *db, int file)
 {
     const QList<QVariantList> rows = VXSelectRows(

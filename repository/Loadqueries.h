@@ -35,6 +35,8 @@ struct TVXStoredFile
 VXCORE_EXPORT QHash<QString, TVXStoredFile> StoredFiles(TVXDataAccessInterface *db);
 VXCORE_EXPORT QString StoredFileKey(const QString &directory, const QString &fileName);
 
+// The highest file id in VXFILE, 0 when it holds no file.
+VXCORE_EXPORT int HighestFileID(TVXDataAccessInterface *db);
 // The size of a stored file; none when the repository does not hold the file.
 VXCORE_EXPORT std::optional<qint64> FileSize(TVXDataAccessInterface *db, int file);
 // Files whose dependencies have been checked (state Y).
