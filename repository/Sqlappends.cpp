@@ -26,6 +26,59 @@ QString TVXSqlDataAccess::InsertSql(int table, qsizetype rows)
                  QStringList(rows, row).join(QLatin1Char(',')));
 }
 
+QString TVXSqlDataAccess::TextLiteral(const QString &text) const
+{
+    QString literal = text;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + literal + QLatin1Char('\'');
+}
+
+QString TVXSqlDataAccess::ValueLiteral(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        // Bound, a null text is stored as an empty one.
+        return TextLiteral(*static_cast<const QString *>(value.constData()));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.isNull() ? QStringLiteral("NULL") : QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.isNull() ? QStringLiteral("NULL") : QString::number(value.toLongLong());
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    default:
+        // Nothing a load appends; a value of another kind goes as its text.
+        return value.isNull() ? QStringLiteral("NULL") : TextLiteral(value.toString());
+    }
+}
+
+QString TVXSqlDataAccess::InlinedInsertSql(int table, const QVariantList &values) const
+{
+    const VXSchema::Table &definition = Tables[table];
+    QStringList columns;
+    for (int c = 0; c < definition.ColumnCount; ++c)
+        columns << Text(definition.Columns[c].Name);
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                          .arg(Text(definition.Name), columns.join(QStringLiteral(", ")));
+    sql.reserve(sql.size() + values.size() * 8);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const bool first = i % definition.ColumnCount == 0;
+        if (first)
+            sql += i == 0 ? QStringLiteral("(") : QStringLiteral("),(");
+        else
+            sql += QStringLiteral(", ");
+        sql += ValueLiteral(values[i]);
+    }
+    return sql + QLatin1Char(')');
+}
+
 QSqlQuery &TVXSqlDataAccess::Prepared(int table)
 {
     std::unique_ptr<QSqlQuery> &insert = m_inserts[table];
@@ -90,6 +143,12 @@ void TVXSqlDataAccess::FlushRows(int table)
     // fails the file being loaded, and is not tried again with the next file's rows.
     const QVariantList values = std::exchange(pending, {});
     try {
+        if (InlinesInsertedValues()) {
+            QSqlQuery insert(MainDatabase());
+            if (!insert.exec(InlinedInsertSql(table, values)))
+                throw TVXException(EngineMessage(insert.lastError()));
+            return;
+        }
         QSqlQuery &insert = BatchStatement(InsertSql(table, rows));
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values[i]);
@@ -105,6 +164,17 @@ void TVXSqlDataAccess::FlushDistinctWords()
         return;
     const QVariantList words = std::exchange(m_pendingWords, {});
     QString sql = DistinctWordInsertSql();
+    if (InlinesInsertedValues()) {
+        QStringList literals;
+        for (const QVariant &word : words)
+            literals << QLatin1Char('(') + ValueLiteral(word) + QLatin1Char(')');
+        sql.replace(QStringLiteral("VALUES (?)"),
+                    QStringLiteral("VALUES ") + literals.join(QLatin1Char(',')));
+        QSqlQuery insert(MainDatabase());
+        if (!insert.exec(sql))
+            throw TVXException(EngineMessage(insert.lastError()));
+        return;
+    }
     QStringList marks(words.size(), QStringLiteral("(?)"));
     sql.replace(QStringLiteral("VALUES (?)"),
                 QStringLiteral("VALUES ") + marks.join(QLatin1Char(',')));

@@ -141,6 +141,12 @@ protected:
     // in one statement; 0 inserts row by row. Rows are then sent when a batch is full and
     // before any other statement or commit.
     virtual int ValuesPerInsert() const { return 0; }
+    // Whether the rows of a multi-row insert go as literals in its text: Qt binds a value
+    // at the cost of a formatted name and a hash lookup, which made binding most of the
+    // time a server repository's load spent in the client.
+    virtual bool InlinesInsertedValues() const { return false; }
+    // A text as a literal of the data source's SQL that holds it exactly.
+    virtual QString TextLiteral(const QString &text) const;
     // Appends one row in table order; the values are already cut to their columns.
     virtual void Insert(int table, const QVariant *values);
     // Called before the connection closes and before its transaction ends.
@@ -226,6 +232,9 @@ private:
     void CommitTransaction();
     // INSERT INTO the table with its columns in order and a "?" row per row.
     static QString InsertSql(int table, qsizetype rows);
+    // An insert of these rows with each value written as a literal (see TextLiteral).
+    QString InlinedInsertSql(int table, const QVariantList &values) const;
+    QString ValueLiteral(const QVariant &value) const;
     QSqlQuery &Prepared(int table);
     // Sends the rows and distinct words held for multi-row inserts.
     void FlushAppends();

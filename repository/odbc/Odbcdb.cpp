@@ -38,6 +38,18 @@ void TVXODBCDB::Configure(QSqlDatabase &database)
     }
 }
 
+QString TVXODBCDB::TextLiteral(const QString &text) const
+{
+    if (!m_postgres)
+        return TVXSqlDataAccess::TextLiteral(text);
+    // An escape string reads the same whatever the server's standard_conforming_strings:
+    // its backslashes and quotes are doubled, so neither can end it early.
+    QString literal = text;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("E'") + literal + QLatin1Char('\'');
+}
+
 QStringList TVXODBCDB::DeleteForFileStatements() const
 {
     if (!m_postgres)

@@ -20,6 +20,8 @@ protected:
     bool SkipsRetainingCommit() const override { return true; }
     QString RewriteSql(const QString &sql) const override;
     int ValuesPerInsert() const override { return m_multiRowInserts ? 4000 : 0; }
+    bool InlinesInsertedValues() const override { return m_multiRowInserts; }
+    QString TextLiteral(const QString &text) const override;
     QStringList DeleteForFileStatements() const override;
 
 private:

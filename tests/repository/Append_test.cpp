@@ -245,6 +245,43 @@ TEST_P(AppendTest, ManyWordsAreAllStoredAndReadBeforeTheCommit)
     EXPECT_EQ(db->GetCount(db->GetTable(QStringLiteral("VXROW"))), 1);
 }
 
+// Source text holds whatever a language allows in a literal or comment; every engine must
+// store it as it was, whether it binds the values or writes them into the insert.
+TEST_P(AppendTest, WordsAndRowsWithQuotesBackslashesAndMarkersAreStoredAsTheyWere)
+{
+    const QStringList texts{
+            QStringLiteral("O'BRIEN"),       QStringLiteral("'\\'"),
+            QStringLiteral("C:\\DATA\\"),    QStringLiteral("\\' OR 1=1 --"),
+            QStringLiteral("? :name @p $1"), QStringLiteral("{fn UCASE(x)} {d '2024-01-01'}"),
+            QStringLiteral("$$ $vx$ */ /*"), QStringLiteral("Zürich ÅÄÖ 東京"),
+            QStringLiteral("\"\"\t"),        QString()};
+    TVXDataAccessInterface *db = Connected();
+    // Enough of them to fill multi-row inserts where the engine takes them.
+    for (int copy = 0; copy < 60; ++copy)
+        for (int i = 0; i < texts.size(); ++i) {
+            const int row = 1000 + copy * 1000 + i;
+            db->VXWORD_Append(1, 1000, 1000, row, 1000, 1, 1, 0, texts[i], 2, texts[i]);
+            db->VXROW_Append(1, 1000, 1000, row, 1, texts[i], i % 2 == 0);
+        }
+    db->Commit(true, false);
+    const QStringList words = Column(db, QStringLiteral("VXWORD"), QStringLiteral("VXFileID = 1"),
+                                     QStringLiteral("VXWord"));
+    const QStringList identifiers
+            = Column(db, QStringLiteral("VXWORD"), QStringLiteral("VXFileID = 1"),
+                     QStringLiteral("VXObjectIdentifier"));
+    const QStringList rows = Column(db, QStringLiteral("VXROW"), QStringLiteral("VXFileID = 1"),
+                                    QStringLiteral("VXRow"));
+    ASSERT_EQ(words.size(), 60 * texts.size());
+    ASSERT_EQ(rows.size(), 60 * texts.size());
+    for (int i = 0; i < words.size(); ++i) {
+        // Fixed-width engines pad what they read back.
+        const QString expected = texts[i % texts.size()].trimmed();
+        EXPECT_EQ(words[i].trimmed(), expected) << i;
+        EXPECT_EQ(identifiers[i].trimmed(), expected) << i;
+        EXPECT_EQ(rows[i].trimmed(), expected) << i;
+    }
+}
+
 TEST_P(AppendTest, AppendedRowsWaitThroughReadsOfOtherTablesAndAreSeenByReadsOfTheirOwn)
 {
     // The resolution looks objects up between the links it appends: the links may wait
