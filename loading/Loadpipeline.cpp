@@ -471,15 +471,15 @@ int TVXLoadPipeline::PopulateVXFileTable(int system, int computer, int applicati
                             = TVXCondition::Equals(QStringLiteral("VXDirectory"), folder)
                                       .And(TVXCondition::Equals(QStringLiteral("VXFileName"),
                                                                 entry.fileName()));
-                    if (files.Select(thisFile)) {
+                    // Into an empty repository every file is new and none is counted.
+                    if (filesBefore > 0 && files.Select(thisFile)) {
                         const bool isNew
                                 = files.Value(QStringLiteral("VXDependencyChecked"))
                                           .toString()
                                           .trimmed()
                                           .isEmpty()
                                   && files.Value(QStringLiteral("VXLoadTime")).toLongLong() == 0;
-                        if (filesBefore > 0 && isNew
-                            && files.Value(QStringLiteral("VXFileID")).toInt() > 0) {
+                        if (isNew && files.Value(QStringLiteral("VXFileID")).toInt() > 0) {
                             // Marked so that later scans of this run do not count it again.
                             files.Set(QStringLiteral("VXDependencyChecked"), QStringLiteral("N"));
                             ++m_newFiles;

@@ -191,7 +191,7 @@ protected:
     // until the connection closes or, where commits close statements, the transaction ends.
     QSqlQuery &Statement(const QString &sql);
     // Runs such a statement that returns no rows, with the values bound in order.
-    void RunStatement(const QString &sql, const QVariantList &values);
+    virtual void RunStatement(const QString &sql, const QVariantList &values);
     // Sends the rows held for multi-row inserts when the statement reads a table that has
     // rows waiting.
     void FlushAppendsReadBy(const QString &sql);

@@ -337,6 +337,47 @@ void TVXInMemoryDB::Insert(int table, const QVariant *values)
     Step(statement);
 }
 
+sqlite3_stmt *TVXInMemoryDB::Kept(const QString &sql)
+{
+    const auto known = m_selects.find(sql);
+    if (known != m_selects.end())
+        return known->second;
+    // Texts made with other values each time would pile up statements.
+    if (m_selects.size() >= 512)
+        FinalizeSelects();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare16_v3(m_handle, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                             SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw TVXException(sql + QStringLiteral(": ")
+                           + QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+    m_selects.emplace(sql, statement);
+    return statement;
+}
+
+void TVXInMemoryDB::RunStatement(const QString &sql, const QVariantList &values)
+{
+    if (QThread::currentThread() != thread() || !m_handle) {
+        TVXSqlDataAccess::RunStatement(sql, values);
+        return;
+    }
+    FlushAppendsReadBy(sql);
+    sqlite3_stmt *statement = Kept(sql);
+    for (int i = 0; i < values.size(); ++i)
+        BindValue(statement, i + 1, values[i], TVXNullText::Null);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    const QString message
+            = step == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_handle));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (step != SQLITE_DONE)
+        throw TVXException(sql + QStringLiteral(": ") + message);
+}
+
 QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
 {
     // Another thread reads through a connection of its own.
@@ -345,21 +386,7 @@ QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
     const QString &sql = statement.Text();
     try {
         FlushAppendsReadBy(sql);
-        const auto known = m_selects.find(sql);
-        sqlite3_stmt *select = known != m_selects.end() ? known->second : nullptr;
-        if (!select) {
-            // Texts made with other values each time would pile up statements.
-            if (m_selects.size() >= 512)
-                FinalizeSelects();
-            if (sqlite3_prepare16_v3(m_handle, sql.utf16(), int(sql.size() * sizeof(char16_t)),
-                                     SQLITE_PREPARE_PERSISTENT, &select, nullptr)
-                != SQLITE_OK) {
-                sqlite3_finalize(select);
-                throw TVXException(sql + QStringLiteral(": ")
-                                   + QString::fromUtf8(sqlite3_errmsg(m_handle)));
-            }
-            m_selects.emplace(sql, select);
-        }
+        sqlite3_stmt *select = Kept(sql);
         const QVariantList &values = statement.Values();
         for (int i = 0; i < values.size(); ++i)
             BindValue(select, i + 1, values[i], TVXNullText::Null);

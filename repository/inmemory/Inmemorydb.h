@@ -50,6 +50,8 @@ protected:
     void SearchIndexesSuspended(bool suspended) override;
     std::optional<QSet<QString>> ExistingIndexes(QSqlDatabase &database) override;
     void AfterSchema(QSqlDatabase &database, bool created) override;
+    // Updates and deletes through SQLite's own statements, as SelectRows reads.
+    void RunStatement(const QString &sql, const QVariantList &values) override;
 
 private:
     // Held beside the database file while this connection has the search indexes
@@ -66,6 +68,8 @@ private:
     sqlite3_stmt *m_distinctInsert = nullptr;
     TVXStringMap<sqlite3_stmt *> m_selects;
     void FinalizeSelects();
+    // SQLite's own statement for the text, prepared once.
+    sqlite3_stmt *Kept(const QString &sql);
     // This connection has written: it maps no pages.
     bool m_writes = false;
 };
