@@ -117,11 +117,12 @@ double Timed(const QString &program, const QStringList &arguments, const QString
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The best of three runs: the first warms the page cache for both sides alike.
+// The best of five runs: the first warms the page cache for both sides alike, and a
+// shared machine's speed drifts between single runs by a third.
 double Best(const QString &program, const QStringList &arguments, const QString &home)
 {
     double best = -1;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         const double seconds = Timed(program, arguments, home);
         if (seconds < 0)
             return -1;

@@ -389,7 +389,7 @@ void TVXQueryEngine::ComposeStatements()
                                      "VXWordID, VXSectionLevel, (SELECT R.VXRow FROM VXROW R "
                                      "WHERE R.VXFileID = W.VXFileID AND R.VXObjectID = "
                                      "W.VXObjectID AND R.VXEntryID = W.VXEntryID AND R.VXRowID "
-                                     "= W.VXRowID), NULL FROM VXWORD W WHERE ")
+                                     "= W.VXRowID) FROM VXWORD W WHERE ")
                                    : QStringLiteral("SELECT VXFileID, VXObjectID, VXEntryID, "
                                                     "VXRowID, VXWordID, VXSectionLevel FROM "
                                                     "VXWORD W WHERE ")),
@@ -787,8 +787,7 @@ void TVXQueryEngine::AppendRow(const TVXQueryThread::Word &word, const TVXQueryT
     if (word[2] > 0
         && !(sameFile && m_previous.QRObjectID == word[1] && m_previous.QREntryID == word[2])) {
         const auto known = m_page.Entries.constFind({word[0], word[1], word[2], 0});
-        row.QREntryName = texts && !texts->Entry.isEmpty() ? texts->Entry.trimmed()
-                          : known != m_page.Entries.cend()
+        row.QREntryName = known != m_page.Entries.cend()
                                   ? *known
                                   : VXSearchQueries::EntryName(m_db, word[0], word[1], word[2]);
     } else if (sameFile && m_previous.QRObjectID == word[1])
@@ -819,8 +818,7 @@ void TVXQueryEngine::AppendRows(const QList<TVXQueryThread::Word> &words,
         if (word[1] > 0 && (objects.isEmpty() || !(objects.last() == object)))
             objects << object;
         const TVXWordPlace entry{word[0], word[1], word[2], 0};
-        if (word[2] > 0 && (!found || found->Entry.isEmpty())
-            && (entries.isEmpty() || !(entries.last() == entry)))
+        if (word[2] > 0 && (entries.isEmpty() || !(entries.last() == entry)))
             entries << entry;
         if (!found || found->Row.isEmpty())
             rows << TVXWordPlace{word[0], word[1], word[2], word[3]};

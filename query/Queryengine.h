@@ -77,9 +77,9 @@ public:
     // Hits per page; a window shows the first page at once, a caller that takes every hit
     // asks for long pages and so for fewer lookups of names and row texts.
     void SetPageSize(int rows) { m_pageSize = std::max(1, rows); }
-    // The reading thread selects each hit's row text and entry name with its keys, so that
-    // a caller that takes every hit is spared a lookup per hit; a window that shows a page
-    // would only hold texts it never shows.
+    // The reading thread selects each hit's row text with its keys, so that a caller that
+    // takes every hit is spared a lookup per hit; a window that shows a page would only
+    // hold texts it never shows.
     void SetTextsWithHits(bool withTexts) { m_textsWithHits = withTexts; }
     // The caption of the "In:" group carries the track mode.
     void SetInCaption(const QString &caption) { m_inCaption = caption; }

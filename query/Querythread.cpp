@@ -37,7 +37,7 @@ void TVXQueryThread::run()
                              dataset->Value(2).toInt(), dataset->Value(3).toInt(),
                              dataset->Value(4).toInt(), dataset->Value(5).toInt()});
             if (WithTexts)
-                texts.push_back({dataset->Value(6).toString(), dataset->Value(7).toString()});
+                texts.push_back({dataset->Value(6).toString()});
             // Small batches first, so that the first page can be shown early.
             if (batch.size() >= 256)
                 handOver();

@@ -23,12 +23,11 @@ class VXCORE_EXPORT TVXQueryThread : public QThread
 public:
     // The key columns of one selected word: file, object, entry, row, word, section level.
     using Word = std::array<int, 6>;
-    // The texts a statement with texts selects after the keys: the hit's row and the name
-    // of its entry, each null when the statement found none.
+    // What a statement with texts selects after the keys: the hit's row, null when the
+    // statement found none.
     struct Texts
     {
         QString Row;
-        QString Entry;
     };
 
     TVXQueryThread(TVXDataAccessInterface *db, TVXCondition statement, bool bidirectional,
