@@ -672,7 +672,7 @@ void TVXLoadPipeline::MarkLoaded(TVXDataAccessInterface *db, int fileID, bool fa
         m_arrived.append(fileID);
     m_progress.FilesLoaded(m_loaded, m_queueLength, m_truncatedRows);
     db->Commit(false, true);
-    if (m_loaded % 200 == 0)
+    if (m_loaded % 1000 == 0)
         db->CheckpointLog();
 }
 

@@ -181,6 +181,16 @@ protected:
     [[noreturn]] void Fail(const QString &operation, const QString &message) const;
     const QString &ClassName() const { return m_className; }
     static QString CutToColumn(const VXSchema::Column &column, const QString &text);
+    // The same without a copy for the text that fits, which nearly every word does: the cut
+    // one is kept in storage.
+    static const QString &FitToColumn(const VXSchema::Column &column, const QString &text,
+                                      QString &storage)
+    {
+        if (column.Size <= 0 || text.size() <= column.Size)
+            return text;
+        storage = text.left(column.Size);
+        return storage;
+    }
     // Runs a statement; throws the engine's message.
     void Execute(QSqlQuery &query, const QString &sql);
     void ExecutePrepared(QSqlQuery &query);

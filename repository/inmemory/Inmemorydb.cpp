@@ -456,8 +456,10 @@ void TVXInMemoryDB::VXWORD_Append(int fileID, int objectID, int entryID, int row
                 = {fileID, objectID, entryID, rowID, wordID, languageID, sectionType, sectionLevel};
         for (int i = 0; i < 8; ++i)
             sqlite3_bind_int(statement, i + 1, numbers[i]);
-        const QString cutWord = CutToColumn(VXSchema::WordColumns[8], word);
-        const QString cutIdentifier = CutToColumn(VXSchema::WordColumns[10], objectIdentifier);
+        QString wordStorage, identifierStorage;
+        const QString &cutWord = FitToColumn(VXSchema::WordColumns[8], word, wordStorage);
+        const QString &cutIdentifier
+                = FitToColumn(VXSchema::WordColumns[10], objectIdentifier, identifierStorage);
         BindText(statement, 9, cutWord);
         sqlite3_bind_int(statement, 10, wordType);
         BindText(statement, 11, cutIdentifier);
@@ -479,7 +481,8 @@ void TVXInMemoryDB::VXROW_Append(int fileID, int objectID, int entryID, int rowI
         const int numbers[] = {fileID, objectID, entryID, rowID, languageID};
         for (int i = 0; i < 5; ++i)
             sqlite3_bind_int(statement, i + 1, numbers[i]);
-        const QString cutRow = CutToColumn(VXSchema::RowColumns[5], row);
+        QString rowStorage;
+        const QString &cutRow = FitToColumn(VXSchema::RowColumns[5], row, rowStorage);
         BindText(statement, 6, cutRow);
         sqlite3_bind_int(statement, 7, call ? 1 : 0);
         Step(statement);
