@@ -743,10 +743,10 @@ void TVXDependencyResolver::UpdateDependencies(const QString &database, TVXDataA
         const QList<QPair<int, int>> toCheck = FilesToCheck(db);
         m_hasPackages = VXRepositoryQueries::RowCount(db, QStringLiteral("VXPACKAGE")) > 0;
         const int filesInRepository = VXRepositoryQueries::RowCount(db, QStringLiteral("VXFILE"));
-        for (const auto &file : std::as_const(toCheck)) {
-            DeleteDependenciesFrom(db, file.first);
-            db->Commit(false, true);
-        }
+        // One statement for all of them: on a server a statement per file is a round trip
+        // per file.
+        DeleteDependenciesFromFilesToCheck(db);
+        db->Commit(false, true);
 
         m_trace.Write(QStringLiteral("DepCheckPrepared"));
         const int count = int(toCheck.size());

@@ -652,19 +652,17 @@ void TVXLoadPipeline::CheckForChanges(TVXDataAccessInterface *db, QList<int> &qu
 
 // ---- Loading files ---------------------------------------------------------------------
 
-void TVXLoadPipeline::MarkLoaded(TVXDataAccessInterface *db, int fileID, bool failed)
+void TVXLoadPipeline::MarkLoaded(TVXDataAccessInterface *db, int fileID, bool failed, qint64 size)
 {
-    // Once per file: no cursor is opened for it.
-    if (const std::optional<qint64> size = VXLoadQueries::FileSize(db, fileID)) {
-        TVXFields files(db, QStringLiteral("VXFILE"));
-        db->SetFieldValues(files.Table(), TVXCondition::Equals(QStringLiteral("VXFileID"), fileID),
-                           {{files.Field(QStringLiteral("VXLoadTime")),
-                             FileSystemTime(QDateTime::currentDateTime())},
-                            {files.Field(QStringLiteral("VXDependencyChecked")),
-                             failed ? QStringLiteral("E") : QStringLiteral("N")}});
-        if (!failed)
-            m_bytesLoaded += *size;
-    }
+    // Once per file, in one statement: on a server each is a round trip.
+    TVXFields files(db, QStringLiteral("VXFILE"));
+    db->SetFieldValues(files.Table(), TVXCondition::Equals(QStringLiteral("VXFileID"), fileID),
+                       {{files.Field(QStringLiteral("VXLoadTime")),
+                         FileSystemTime(QDateTime::currentDateTime())},
+                        {files.Field(QStringLiteral("VXDependencyChecked")),
+                         failed ? QStringLiteral("E") : QStringLiteral("N")}});
+    if (!failed)
+        m_bytesLoaded += size;
     ++m_loaded;
     if (failed)
         ++m_failed;
@@ -760,7 +758,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                 }
                 m_trace.Write(QStringLiteral("FileLoaded\t%1\t%2").arg(id).arg(loadingPath));
                 if (include == 0) {
-                    MarkLoaded(db, id, false);
+                    MarkLoaded(db, id, false, row.FileSize);
                     break;
                 }
                 QStringList visited;
@@ -776,7 +774,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                     m_trace.Write(
                             QStringLiteral("FileLoaded_First\t%1\t%2").arg(id).arg(loadingPath));
                     if (next == 0) {
-                        MarkLoaded(db, include, false);
+                        MarkLoaded(db, include, false, first.FileSize);
                         break;
                     }
                     if (visited.contains(loadingPath)) {
@@ -787,7 +785,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                             throw TVXException(
                                     QStringLiteral("Can not solve recursive includes in file: ")
                                     + loadingPath);
-                        MarkLoaded(db, include, false);
+                        MarkLoaded(db, include, false, first.FileSize);
                         break;
                     }
                     visited << loadingPath;

@@ -118,7 +118,8 @@ private:
     // Whether the language's objects are folders (test scripts): its files of one folder
     // are parsed again together.
     bool HoldsDirectoryObjects(int languageID);
-    void MarkLoaded(TVXDataAccessInterface *db, int fileID, bool failed);
+    // size: the file's as stored, counted into the bytes loaded unless it failed.
+    void MarkLoaded(TVXDataAccessInterface *db, int fileID, bool failed, qint64 size = 0);
     // The files whose referring words name an object or entry of these files are checked
     // again: a file that was added, came back or recovered may be what they refer to.
     void RecheckReferrers(TVXDataAccessInterface *db, const QList<int> &fileIDs);

@@ -359,10 +359,12 @@ void DeleteDependency(TVXDataAccessInterface *db, const QVariantList &row)
                columns.join(QStringLiteral(" AND ")), false);
 }
 
-void DeleteDependenciesFrom(TVXDataAccessInterface *db, int file)
+void DeleteDependenciesFromFilesToCheck(TVXDataAccessInterface *db)
 {
     db->Delete(db->GetTable(QStringLiteral("VXDEPENDENCIES")),
-               QStringLiteral("VXFromFileID = ") + QString::number(file), false);
+               QStringLiteral("VXFromFileID IN (SELECT VXFileID FROM VXFILE WHERE "
+                              "VXDependencyChecked = 'N')"),
+               false);
 }
 
 TVXCondition WordTypeIn(const QList<int> &wordTypes)

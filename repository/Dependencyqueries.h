@@ -154,7 +154,8 @@ VXCORE_EXPORT QList<QVariantList> DependenciesTo(TVXDataAccessInterface *db, int
                                                  bool inheritance);
 // Deletes the dependency row with these twelve column values.
 VXCORE_EXPORT void DeleteDependency(TVXDataAccessInterface *db, const QVariantList &row);
-VXCORE_EXPORT void DeleteDependenciesFrom(TVXDataAccessInterface *db, int file);
+// Deletes the dependency rows from every file still to be checked (state N).
+VXCORE_EXPORT void DeleteDependenciesFromFilesToCheck(TVXDataAccessInterface *db);
 
 // Conditions on VXWORD's type.
 VXCORE_EXPORT TVXCondition WordTypeIn(const QList<int> &wordTypes);

@@ -68,16 +68,6 @@ int HighestFileID(TVXDataAccessInterface *db)
             .toInt();
 }
 
-std::optional<qint64> FileSize(TVXDataAccessInterface *db, int file)
-{
-    const QList<QVariantList> rows = VXSelectRows(
-            db, TVXCondition(QStringLiteral("SELECT VXFileSize FROM VXFILE WHERE VXFileID = ?"),
-                             {file}));
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows[0].value(0).toLongLong();
-}
-
 QStringList DeclaredNames(TVXDataAccessInterface *db, const QList<int> &files)
 {
     QStringList names;

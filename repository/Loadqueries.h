@@ -13,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class TVXDataAccessInterface;
 
 namespace VXLoadQueries {
@@ -37,8 +35,6 @@ VXCORE_EXPORT QString StoredFileKey(const QString &directory, const QString &fil
 
 // The highest file id in VXFILE, 0 when it holds no file.
 VXCORE_EXPORT int HighestFileID(TVXDataAccessInterface *db);
-// The size of a stored file; none when the repository does not hold the file.
-VXCORE_EXPORT std::optional<qint64> FileSize(TVXDataAccessInterface *db, int file);
 // Files whose dependencies have been checked (state Y).
 VXCORE_EXPORT int CheckedFileCount(TVXDataAccessInterface *db);
 // The object identifiers, object names and entry names of the files, untrimmed.
