@@ -370,6 +370,11 @@ void TVXInMemoryDB::RunStatement(const QString &sql, const QVariantList &values)
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     }
+    Finish(statement, step, sql);
+}
+
+void TVXInMemoryDB::Finish(sqlite3_stmt *statement, int step, const QString &sql)
+{
     const QString message
             = step == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_handle));
     sqlite3_reset(statement);
@@ -421,12 +426,7 @@ QList<QVariantList> TVXInMemoryDB::SelectRows(const TVXCondition &statement)
             }
             rows << std::move(row);
         }
-        const QString message
-                = step == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_handle));
-        sqlite3_reset(select);
-        sqlite3_clear_bindings(select);
-        if (step != SQLITE_DONE)
-            throw TVXException(sql + QStringLiteral(": ") + message);
+        Finish(select, step, sql);
         return rows;
     } catch (const TVXException &e) {
         throw TVXException::Wrapped(ClassName() + QStringLiteral(".GetQuery"), e);

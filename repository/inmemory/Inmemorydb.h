@@ -70,6 +70,9 @@ private:
     void FinalizeSelects();
     // SQLite's own statement for the text, prepared once.
     sqlite3_stmt *Kept(const QString &sql);
+    // Resets a kept statement after its last step; a step that failed is thrown with the
+    // engine's message.
+    void Finish(sqlite3_stmt *statement, int step, const QString &sql);
     // This connection has written: it maps no pages.
     bool m_writes = false;
 };
