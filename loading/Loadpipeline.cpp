@@ -194,7 +194,7 @@ void TVXLoadPipeline::LoadDB(const QString &database, bool fromFolders, bool fro
     m_loaded = m_failed = m_newFiles = m_removed = m_truncatedRows = 0;
     m_arriving.clear();
     m_arrived.clear();
-    m_storedThisRun.clear();
+    m_newFilesStored.clear();
     m_firstNewFileID = std::numeric_limits<int>::max();
     m_bytesLoaded = 0;
     m_progress.Initialize(database, fromFolders, fromRepositories, fromDatabase);
@@ -836,6 +836,19 @@ std::unique_ptr<TVXParseAhead> TVXLoadPipeline::ParseAhead(const QList<int> &que
             });
 }
 
+bool TVXLoadPipeline::FirstStoreOfNewFile(int fileID)
+{
+    if (fileID < m_firstNewFileID)
+        return false;
+    // A bit a file, not a set: a portfolio has hundreds of thousands of files.
+    const size_t at = size_t(fileID) - size_t(m_firstNewFileID);
+    if (at >= m_newFilesStored.size())
+        m_newFilesStored.resize(at + 1 + at / 2);
+    const bool first = !m_newFilesStored[at];
+    m_newFilesStored[at] = true;
+    return first;
+}
+
 int TVXLoadPipeline::StoreParsed(const TVXParsedFile &parsed, const QString &path,
                                  TVXDataAccessInterface *db)
 {
@@ -863,9 +876,8 @@ int TVXLoadPipeline::StoreParsed(const TVXParsedFile &parsed, const QString &pat
         }
         // A file that the scan of this run entered and nothing stored since holds nothing
         // to remove: on a first load that spares a statement per table and file.
-        if (parsed.FileID < m_firstNewFileID || m_storedThisRun.contains(parsed.FileID))
+        if (!FirstStoreOfNewFile(parsed.FileID))
             db->VXDeleteForFileID(parsed.FileID);
-        m_storedThisRun.insert(parsed.FileID);
         parsed.Store(*db);
     } catch (const std::exception &e) {
         throw TVXException(QStringLiteral("TVXBaseFunctions.LoadFile: ") + VXMessage(e));
@@ -907,7 +919,7 @@ int TVXLoadPipeline::LoadFile(const QString &path, int fileID, int system, int c
         QString languageName;
         definition = Definition(language, languageName);
         db->VXDeleteForFileID(fileID);
-        m_storedThisRun.insert(fileID);
+        FirstStoreOfNewFile(fileID);
         TVXSourceReader reader(path);
         definition->InitializeForNewFile(db, path, fileID, application, computer, system);
         parsing = true;

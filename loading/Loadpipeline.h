@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QFile;
 class QObject;
@@ -150,10 +151,13 @@ private:
     // VELUNOR_LOAD_WAIT seconds, 10 when it is not set.
     static int LockWait();
     QSet<int> m_arriving; // new, come back or failed before this run
-    // Files numbered from here on were entered by this run's scan; the files this run has
-    // begun to store.
+    // Files numbered from here on were entered by this run's scan; which of them this run
+    // has begun to store.
     int m_firstNewFileID = std::numeric_limits<int>::max();
-    QSet<int> m_storedThisRun;
+    std::vector<bool> m_newFilesStored; // by file id - m_firstNewFileID
+    // Whether a file numbered from m_firstNewFileID on has no results stored yet; notes
+    // that it is about to have them.
+    bool FirstStoreOfNewFile(int fileID);
     QList<int> m_arrived;           // those of them that loaded
     QSet<QString> m_scannedFolders; // real paths, per configured folder
     // The file rows as the scan began, by folder and name.
