@@ -699,7 +699,17 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
     TVXLoadPhase parse(QStringLiteral("parse and store"));
     TVXFields files(db, QStringLiteral("VXFILE"));
     QSet<int> failedThisRun;
-    auto fileRow = [&files](int id, bool pendingOnly, TVXFileRow &row) {
+    // Pending rows read with the chunk they were planned in, until each is taken or its
+    // file marked: on a server the row of each file is a round trip otherwise.
+    QHash<int, TVXFileRow> plannedRows;
+    auto fileRow = [&files, &plannedRows](int id, bool pendingOnly, TVXFileRow &row) {
+        if (pendingOnly) {
+            if (const auto planned = plannedRows.constFind(id); planned != plannedRows.cend()) {
+                row = *planned;
+                plannedRows.erase(planned);
+                return true;
+            }
+        }
         TVXCondition condition = TVXCondition::Equals(QStringLiteral("VXFileID"), id);
         if (pendingOnly)
             condition.Then(QStringLiteral(" AND (VXLoadTime = 0 OR VXDependencyChecked = 'E')"));
@@ -707,6 +717,10 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
             return false;
         row = ReadFileRow(files);
         return true;
+    };
+    const auto markLoaded = [&](int id, bool failed, qint64 size = 0) {
+        plannedRows.remove(id);
+        MarkLoaded(db, id, failed, size);
     };
     std::unique_ptr<TVXParseAhead> ahead = ParseAhead(queue);
     qsizetype planned = 0;
@@ -722,6 +736,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                                                  + QStringLiteral(" AND (VXLoadTime = 0 OR "
                                                                   "VXDependencyChecked = 'E')")))
                     rows.insert(row.FileID, row);
+            plannedRows.insert(rows);
             QList<TVXParseJob> jobs;
             for (const int id : chunk) {
                 const auto row = rows.constFind(id);
@@ -758,7 +773,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                 }
                 m_trace.Write(QStringLiteral("FileLoaded\t%1\t%2").arg(id).arg(loadingPath));
                 if (include == 0) {
-                    MarkLoaded(db, id, false, row.FileSize);
+                    markLoaded(id, false, row.FileSize);
                     break;
                 }
                 QStringList visited;
@@ -774,7 +789,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                     m_trace.Write(
                             QStringLiteral("FileLoaded_First\t%1\t%2").arg(id).arg(loadingPath));
                     if (next == 0) {
-                        MarkLoaded(db, include, false, first.FileSize);
+                        markLoaded(include, false, first.FileSize);
                         break;
                     }
                     if (visited.contains(loadingPath)) {
@@ -785,7 +800,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                             throw TVXException(
                                     QStringLiteral("Can not solve recursive includes in file: ")
                                     + loadingPath);
-                        MarkLoaded(db, include, false, first.FileSize);
+                        markLoaded(include, false, first.FileSize);
                         break;
                     }
                     visited << loadingPath;
@@ -794,7 +809,7 @@ void TVXLoadPipeline::LoadQueue(TVXDataAccessInterface *db, const QList<int> &qu
                 again = true;
             } catch (const std::exception &e) {
                 const QString message = VXMessage(e);
-                MarkLoaded(db, loading, true);
+                markLoaded(loading, true);
                 failedThisRun.insert(loading);
                 m_progress.Error(message, loadingPath);
                 m_progress.WriteError(QStringLiteral("LoadError: ") + message);
