@@ -454,12 +454,25 @@ TVXDependencyResolver::RulesOf(TVXDataAccessInterface *db, int fileID, int langu
 
 void TVXDependencyResolver::ResolveFile(TVXDataAccessInterface *db, int fileID, int languageID)
 {
-    const std::optional<FileRow> file = File(db, fileID);
-    const QString fileName = file ? file->Name : QString();
     const QList<TVXReferringWordRow> referring
             = Words(db, fileID, {HostName, ReferencedName, TableName, IncludedMember, CalledName});
-    const FileRules rules = RulesOf(db, fileID, languageID, fileName, referring);
-    const QHash<int, QString> objectTypes = ObjectTypes(db, fileID);
+    TVXLanguageDefinitionsInterface *definition = Definition(languageID);
+    const bool completesPackages
+            = m_hasPackages
+              && (!definition || !definition->QualifiedCalls() || definition->Inheritance());
+    // What a file without referring words does not need is not asked for: on a server each
+    // question is a round trip.
+    QString fileName;
+    if ((!referring.isEmpty() && definition && definition->ImportsByFileName())
+        || completesPackages) {
+        if (const std::optional<FileRow> file = File(db, fileID))
+            fileName = file->Name;
+    }
+    const FileRules rules = referring.isEmpty()
+                                    ? FileRules()
+                                    : RulesOf(db, fileID, languageID, fileName, referring);
+    const QHash<int, QString> objectTypes
+            = referring.isEmpty() ? QHash<int, QString>() : ObjectTypes(db, fileID);
     QList<Word> words;
     for (const TVXReferringWordRow &row : referring)
         words.append({fileID, row.Object, row.Entry, row.Row, row.Word, row.Type, row.Text,
@@ -484,9 +497,7 @@ void TVXDependencyResolver::ResolveFile(TVXDataAccessInterface *db, int fileID, 
     }
     db->Commit(false, true);
     // Most portfolios hold no packages at all: then there is nothing to complete.
-    TVXLanguageDefinitionsInterface *definition = Definition(languageID);
-    if (m_hasPackages
-        && (!definition || !definition->QualifiedCalls() || definition->Inheritance())) {
+    if (completesPackages) {
         m_trace.Write(QStringLiteral("Start PackageDepCheck for") + fileName);
         CompletePackages(db, fileID);
         m_trace.Write(QStringLiteral("FileDepCheckedFROM_InPackage+Inheritance"));
