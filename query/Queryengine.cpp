@@ -409,21 +409,21 @@ void TVXQueryEngine::ComposeStatements()
                 QStringLiteral(" ORDER BY VXFileID, VXObjectID, VXEntryID, VXRowID, VXWordID"));
         return sql;
     };
+    const auto joined = [](const QList<TVXCondition> &lines) {
+        TVXCondition statement;
+        for (const TVXCondition &line : lines)
+            statement = statement.IsEmpty() ? line : statement + QStringLiteral("\n") + line;
+        return statement;
+    };
     m_sql.clear();
     for (const TVXCondition &line : lines(false))
         m_sql << line.Inlined();
+    const QList<TVXCondition> run = lines(true);
     m_runSql.clear();
-    m_runStatement = TVXCondition();
-    for (const TVXCondition &line : lines(true)) {
+    for (const TVXCondition &line : run)
         m_runSql << line.Inlined();
-        m_runStatement
-                = m_runStatement.IsEmpty() ? line : m_runStatement + QStringLiteral("\n") + line;
-    }
-    m_threadStatement = TVXCondition();
-    for (const TVXCondition &line : lines(true, m_textsWithHits))
-        m_threadStatement = m_threadStatement.IsEmpty()
-                                    ? line
-                                    : m_threadStatement + QStringLiteral("\n") + line;
+    m_runStatement = joined(run);
+    m_threadStatement = m_textsWithHits ? joined(lines(true, true)) : m_runStatement;
 }
 
 TVXCondition TVXQueryEngine::ThroughDistinctWords(const TVXCondition &condition, TOperator op,

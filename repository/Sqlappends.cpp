@@ -79,6 +79,15 @@ QString TVXSqlDataAccess::InlinedInsertSql(int table, const QVariantList &values
     return sql + QLatin1Char(')');
 }
 
+void TVXSqlDataAccess::ExecuteInlined(const QString &sql)
+{
+    // Not kept: the text differs with every batch. The message leaves out the text, which
+    // holds thousands of values.
+    QSqlQuery insert(MainDatabase());
+    if (!insert.exec(sql))
+        throw TVXException(EngineMessage(insert.lastError()));
+}
+
 QSqlQuery &TVXSqlDataAccess::Prepared(int table)
 {
     std::unique_ptr<QSqlQuery> &insert = m_inserts[table];
@@ -144,9 +153,7 @@ void TVXSqlDataAccess::FlushRows(int table)
     const QVariantList values = std::exchange(pending, {});
     try {
         if (InlinesInsertedValues()) {
-            QSqlQuery insert(MainDatabase());
-            if (!insert.exec(InlinedInsertSql(table, values)))
-                throw TVXException(EngineMessage(insert.lastError()));
+            ExecuteInlined(InlinedInsertSql(table, values));
             return;
         }
         QSqlQuery &insert = BatchStatement(InsertSql(table, rows));
@@ -163,21 +170,18 @@ void TVXSqlDataAccess::FlushDistinctWords()
     if (m_pendingWords.isEmpty())
         return;
     const QVariantList words = std::exchange(m_pendingWords, {});
+    const bool inlined = InlinesInsertedValues();
+    QStringList rows;
+    for (const QVariant &word : words)
+        rows << (inlined ? QLatin1Char('(') + ValueLiteral(word) + QLatin1Char(')')
+                         : QStringLiteral("(?)"));
     QString sql = DistinctWordInsertSql();
-    if (InlinesInsertedValues()) {
-        QStringList literals;
-        for (const QVariant &word : words)
-            literals << QLatin1Char('(') + ValueLiteral(word) + QLatin1Char(')');
-        sql.replace(QStringLiteral("VALUES (?)"),
-                    QStringLiteral("VALUES ") + literals.join(QLatin1Char(',')));
-        QSqlQuery insert(MainDatabase());
-        if (!insert.exec(sql))
-            throw TVXException(EngineMessage(insert.lastError()));
+    sql.replace(QStringLiteral("VALUES (?)"),
+                QStringLiteral("VALUES ") + rows.join(QLatin1Char(',')));
+    if (inlined) {
+        ExecuteInlined(sql);
         return;
     }
-    QStringList marks(words.size(), QStringLiteral("(?)"));
-    sql.replace(QStringLiteral("VALUES (?)"),
-                QStringLiteral("VALUES ") + marks.join(QLatin1Char(',')));
     QSqlQuery &insert = BatchStatement(sql);
     for (int i = 0; i < words.size(); ++i)
         insert.bindValue(i, words[i]);

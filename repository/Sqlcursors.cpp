@@ -272,10 +272,9 @@ void TVXSqlDataAccess::SetFieldValue(int table, int field, const QVariant &value
 {
     Cursor &cursor = CursorFor(table, "SetFieldValue");
     try {
-        TableOf(cursor, "SetFieldValue");
+        const VXSchema::Table &definition = TableOf(cursor, "SetFieldValue");
         if (!HasRow(cursor))
             throw TVXException(cursor.Name + QStringLiteral(" has no current row"));
-        const VXSchema::Table &definition = Tables[cursor.Table];
         const QVariant stored = StoredValue(cursor, field, value);
         const VXSchema::Column &column = definition.Columns[field];
         BeginWrite();

@@ -245,6 +245,8 @@ private:
     // An insert of these rows with each value written as a literal (see TextLiteral).
     QString InlinedInsertSql(int table, const QVariantList &values) const;
     QString ValueLiteral(const QVariant &value) const;
+    // Runs such an insert; throws the engine's message.
+    void ExecuteInlined(const QString &sql);
     QSqlQuery &Prepared(int table);
     // Sends the rows and distinct words held for multi-row inserts.
     void FlushAppends();
